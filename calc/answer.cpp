@@ -1,0 +1,59 @@
+#include "answer.h"
+
+#include "errors.h"
+#include "extended.h"
+#include "floattostr.h"
+#include "strtoint.h"
+
+#include <exception>
+#include <limits>
+
+namespace vessmar {
+
+namespace {
+
+// Whole-number subtraction with 32-bit wrapping, free of signed overflow.
+std::int32_t wrappingSubtract(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+} // namespace
+
+double factorial(std::int32_t b) {
+    double value = 1.0;
+    const std::int32_t count = wrappingSubtract(b, 1);
+    // The loop ends by overflow at i = 170 at the latest, so i + 1 never wraps.
+    for (std::int32_t i = 1; i <= count; ++i) {
+        value *= static_cast<double>(i + 1);
+        if (!(value <= std::numeric_limits<double>::max()))
+            throw EOverflow();
+    }
+    return value;
+}
+
+void calculateAnswer(AnswerWindow &window, const TFormatSettings &settings) {
+    bool gk = true;
+    std::int32_t n = 0;
+    std::int32_t k = 0;
+    try {
+        n = StrToInt(window.edit1Text());
+        k = StrToInt(window.edit2Text());
+    } catch (const std::exception &) {
+        gk = false;
+    }
+    if (gk && k > n) {
+        window.showMessage(orderMessage);
+        gk = false;
+    }
+    if (!gk)
+        return;
+
+    const double nr = factorial(n);
+    const double kr = factorial(k);
+    const std::int32_t diff = wrappingSubtract(n, k);
+    const double d = factorial(diff);
+    const Extended q = Extended::quotient(nr, Extended::product(kr, d));
+    window.setLabel5Caption(FloatToStr(q, settings));
+}
+
+} // namespace vessmar
