@@ -1,0 +1,22 @@
+# Sourced by the other scripts: installs the Debian packages that are missing.
+
+# What building, testing and running need on Debian 12.
+BUILD_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream"
+
+# ensurePackages <package>... : apt-get installs those not yet installed.
+ensurePackages() {
+    missing=""
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $package"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+}

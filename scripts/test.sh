@@ -1,0 +1,10 @@
+#!/bin/sh
+# Builds vessmar and runs every test, installing whatever Debian packages are missing.
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensurePackages $BUILD_PACKAGES $TEST_PACKAGES
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build
+ctest --test-dir build --output-on-failure
