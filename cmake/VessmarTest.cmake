@@ -1,20 +1,36 @@
-# vessmar_add_test(<name> SOURCES <file>... LIBRARIES <target>... [WINDOW] [ENVIRONMENT <VAR=value>...])
+# vessmar_add_test(<name> SOURCES <file>... LIBRARIES <target>...
+#                  [WINDOW] [SCREENS <json>] [ENVIRONMENT <VAR=value>...])
+# vessmar_add_test(<name> RUNS <test target> [WINDOW] [SCREENS <json>] [ENVIRONMENT ...])
 #
 # Builds one test executable from SOURCES, links it to LIBRARIES the way the program links
-# them and registers it with CTest under <name>. GoogleTest tests get gtest_main; a WINDOW
-# test is a Qt Test program and runs on Qt's offscreen platform, so it needs no display.
+# them and registers it with CTest under <name>; with RUNS, registers another run of a
+# test executable built before. GoogleTest tests get gtest_main. A WINDOW test is a Qt Test
+# program on Qt's offscreen platform (no display needed); SCREENS gives that platform a
+# JSON configuration of screens and their resolutions.
 function(vessmar_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOW" "" "SOURCES;LIBRARIES;ENVIRONMENT")
-    add_executable(${name} ${arg_SOURCES})
-    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOW" "RUNS;SCREENS" "SOURCES;LIBRARIES;ENVIRONMENT")
+    set(executable ${arg_RUNS})
+    if(NOT executable)
+        set(executable ${name})
+        add_executable(${name} ${arg_SOURCES})
+        target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+        if(arg_WINDOW)
+            target_link_libraries(${name} PRIVATE Qt6::Test)
+            set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        else()
+            target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+        endif()
+    endif()
+
     set(environment ${arg_ENVIRONMENT})
     if(arg_WINDOW)
-        target_link_libraries(${name} PRIVATE Qt6::Test)
-        list(APPEND environment QT_QPA_PLATFORM=offscreen)
-    else()
-        target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+        set(platform offscreen)
+        if(arg_SCREENS)
+            string(APPEND platform ":configfile=${arg_SCREENS}")
+        endif()
+        list(APPEND environment QT_QPA_PLATFORM=${platform} QT_QPA_PLATFORMTHEME=)
     endif()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${executable})
     if(environment)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
     endif()

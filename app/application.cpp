@@ -1,0 +1,97 @@
+#include "application.h"
+
+#include "dialogs.h"
+#include "formatsettings.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QLocale>
+#include <QMessageBox>
+
+namespace vessmar {
+
+TApplication *Application = nullptr;
+
+namespace {
+
+// Qt must not scale by itself: the window follows its own scaling rule, in device
+// pixels. This has to be settled before the QApplication exists.
+void turnOffAutomaticScaling() {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    for (const char *forced : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                               "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_USE_PHYSICAL_DPI"})
+        qunsetenv(forced);
+}
+
+} // namespace
+
+TApplication::TApplication() {
+    Q_ASSERT(Application == nullptr);
+    turnOffAutomaticScaling();
+    m_qt = std::make_unique<QApplication>(m_argc, m_argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vessmar/vessmar.png")));
+    QApplication::setQuitOnLastWindowClosed(true);
+    m_qt->installEventFilter(this);
+    readRegionalFormat();
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    // The main window goes before the QApplication it lives in.
+    m_mainForm.reset();
+    m_qt->removeEventFilter(this);
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+int TApplication::Run() {
+    if (m_mainForm)
+        m_mainForm->show();
+    QApplication::exec();
+    return 0;
+}
+
+void TApplication::HandleException(const std::exception &error) {
+    ShowException(error);
+}
+
+QString TApplication::exceptionText(const QString &message) {
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void TApplication::ShowException(const std::exception &error) {
+    QWidget *owner = QApplication::activeWindow();
+    if (owner == nullptr)
+        owner = m_mainForm.get();
+    QMessageBox box(QMessageBox::Critical, Title, exceptionText(QString::fromUtf8(error.what())),
+                    QMessageBox::Ok, owner);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    reactivate(owner);
+}
+
+std::optional<std::u16string> TApplication::systemDecimalSymbol() {
+    const QString symbol = QLocale::system().decimalPoint();
+    return symbol.toStdU16String();
+}
+
+void TApplication::setDecimalSymbolSource(DecimalSymbolSource source) {
+    m_decimalSymbol = std::move(source);
+    readRegionalFormat();
+}
+
+void TApplication::readRegionalFormat() {
+    vessmar::readRegionalFormat(m_decimalSymbol ? m_decimalSymbol() : std::nullopt);
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_qt.get() && event->type() == QEvent::LocaleChange)
+        readRegionalFormat();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vessmar

@@ -1,0 +1,115 @@
+// The application object: start-up, the error box, the order box, the end of the run.
+#include "application.h"
+#include "dialogs.h"
+#include "errors.h"
+#include "formatsettings.h"
+#include "modalbox.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace vessmar;
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void qtDoesNotScaleByItself() {
+        QCOMPARE(qgetenv("QT_ENABLE_HIGHDPI_SCALING"), QByteArray("0"));
+        QVERIFY(!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));
+        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.0);
+        // No display name: Qt would append it to every window caption.
+        QVERIFY(QGuiApplication::applicationDisplayName() != Application->Title ||
+                Application->Title.isEmpty());
+        QVERIFY(!QGuiApplication::windowIcon().isNull());
+    }
+
+    void theErrorTextGetsAPeriodAfterACharacterAboveIt_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("overflow") << "Floating point overflow"
+                                  << "Floating point overflow.";
+        QTest::newRow("ends in a period") << "Done."
+                                          << "Done.";
+        QTest::newRow("ends in !") << "Wait!"
+                                   << "Wait!";
+        QTest::newRow("ends in )") << "(see above)"
+                                   << "(see above)";
+        QTest::newRow("ends in a space") << "Oops "
+                                         << "Oops ";
+        QTest::newRow("ends in a digit") << "Error 42"
+                                         << "Error 42."; // '2' > '.'
+        QTest::newRow("ends in /") << "a/b/"
+                                   << "a/b/."; // '/' is 0x2F
+        QTest::newRow("ends in a letter above ASCII") << "fel på ö"
+                                                      << "fel på ö.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void theErrorTextGetsAPeriodAfterACharacterAboveIt() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(TApplication::exceptionText(message), shown);
+    }
+
+    void anEscapingErrorIsShownInTheErrorBoxAndGoesNoFurther() {
+        Application->Title = QStringLiteral("n över k");
+        bool after = false;
+        const auto boxes = runWithBoxes(
+            [&] {
+                Application->guard([] { throw EOverflow(); });
+                after = true;
+            },
+            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QVERIFY(after);
+        QCOMPARE(boxes.size(), 1u);
+        QCOMPARE(boxes[0].title, QStringLiteral("n över k"));
+        QCOMPARE(boxes[0].text, QStringLiteral("Floating point overflow."));
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes[0].buttons, QStringList{QStringLiteral("OK")});
+
+        const auto unknown = runWithBoxes([] { Application->guard([] { throw 42; }); },
+                                          [](QMessageBox *box) { box->close(); });
+        QCOMPARE(unknown.size(), 1u);
+        QCOMPARE(unknown[0].text, QStringLiteral("Unknown error."));
+    }
+
+    void theOrderBoxTakesExplicitCoordinatesAsGiven() {
+        const auto boxes = runWithBoxes(
+            [] { ShowMessagePos(QStringLiteral("k får inte var större än n"), 30, 40); },
+            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+        QCOMPARE(boxes.size(), 1u);
+        QCOMPARE(boxes[0].frame.topLeft(), QPoint(30, 40));
+        QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);
+    }
+
+    void theRegionalFormatFollowsTheSource() {
+        Application->setDecimalSymbolSource([] { return std::u16string(u","); });
+        QCOMPARE(FormatSettings.DecimalSeparator, u',');
+        Application->setDecimalSymbolSource([] { return std::nullopt; });
+        QCOMPARE(FormatSettings.DecimalSeparator, u'.');
+        // What Qt reads from the environment (LC_ALL=sv_SE.UTF-8 in this test's run).
+        QCOMPARE(TApplication::systemDecimalSymbol(), std::optional<std::u16string>(u","));
+    }
+
+    void closingTheMainWindowEndsTheRunWithExitCodeZero() {
+        QWidget *form = nullptr;
+        Application->CreateForm(form);
+        QTimer::singleShot(50, form, [form] { form->close(); });
+        QCOMPARE(Application->Run(), 0);
+        QVERIFY(!form->isVisible());
+    }
+};
+
+int main(int argc, char **argv) {
+    TApplication application;
+    ApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "application_test.moc"

@@ -1,0 +1,132 @@
+#include "components.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QToolTip>
+
+#include <limits>
+
+namespace vessmar {
+
+TLabel::TLabel(QWidget *parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(false);
+    setMargin(0);
+    setIndent(0);
+}
+
+void TLabel::setCaption(const QString &caption) {
+    setText(caption);
+    measure();
+}
+
+void TLabel::measure() {
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(text()), metrics.height());
+}
+
+void TLabel::changeEvent(QEvent *event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        measure();
+}
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignCenter);
+    setMaxLength(std::numeric_limits<int>::max());
+    // The selection is not shown while the window is inactive.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Inactive, QPalette::Base));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Inactive, QPalette::Text));
+    setPalette(colours);
+}
+
+QString TEdit::refusalHint() {
+    return QStringLiteral("Unacceptable Character\nYou can only type a number here.");
+}
+
+bool TEdit::refusesTyped(const QString &typed) const {
+    if (!NumbersOnly)
+        return false;
+    for (QChar unit : typed) {
+        // Control characters (Ctrl+letter, Backspace, Tab) are editing keys, not text.
+        if (unit.unicode() < 0x20 || unit.unicode() == 0x7F)
+            continue;
+        if (unit < u'0' || unit > u'9')
+            return true;
+    }
+    return false;
+}
+
+void TEdit::showRefusal() {
+    QToolTip::showText(mapToGlobal(QPoint(width() / 2, height())), refusalHint(), this);
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event) {
+    // Shortcuts (Ctrl+V, Ctrl+A, Shift+Insert ...) carry no printable text and pass.
+    const bool shortcut = event->modifiers().testFlag(Qt::ControlModifier);
+    if (!shortcut && refusesTyped(event->text())) {
+        event->accept();
+        showRefusal();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent *event) {
+    if (refusesTyped(event->commitString())) {
+        // Drop the whole commit but let the input method clear its composition.
+        QInputMethodEvent without(QString(), event->attributes());
+        QLineEdit::inputMethodEvent(&without);
+        showRefusal();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+TButton::TButton(QWidget *parent) : QPushButton(parent) {
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+void TButton::keyPressEvent(QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (modifiers == Qt::NoModifier)
+            click();
+        event->accept();
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        event->accept();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        event->accept();
+        return;
+    default:
+        QPushButton::keyPressEvent(event);
+    }
+}
+
+void TButton::focusInEvent(QFocusEvent *event) {
+    setDefault(true);
+    QPushButton::focusInEvent(event);
+}
+
+void TButton::focusOutEvent(QFocusEvent *event) {
+    setDefault(false);
+    QPushButton::focusOutEvent(event);
+}
+
+} // namespace vessmar

@@ -1,0 +1,458 @@
+// The main window on Qt's offscreen platform: layout and scaling, keys and focus, fields,
+// and every outcome of a press as the window shows it.
+#include "application.h"
+#include "formatsettings.h"
+#include "modalbox.h"
+#include "tform2.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include <cmath>
+#include <memory>
+
+using namespace vessmar;
+
+namespace {
+
+// The rule's rounding, written independently: halves away from zero, positive values.
+int scaled(int value, int newDpi, int oldDpi = 96) {
+    return static_cast<int>(std::floor(value * newDpi / double(oldDpi) + 0.5));
+}
+
+int primaryDpi() {
+    return static_cast<int>(std::lround(QGuiApplication::primaryScreen()->logicalDotsPerInch()));
+}
+
+QScreen *otherScreen() {
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            return screen;
+    return nullptr;
+}
+
+void closeWithOk(QMessageBox *box) {
+    box->button(QMessageBox::Ok)->click();
+}
+
+} // namespace
+
+class TForm2Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm2> form;
+
+    void showForm() {
+        form = std::make_unique<TForm2>();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void press() { form->Button1->click(); }
+
+    std::vector<SeenBox> pressWithBoxes() {
+        return runWithBoxes([this] { press(); }, closeWithOk);
+    }
+
+private slots:
+    void init() {
+        Application->Title = QStringLiteral("n över k");
+        Application->setDecimalSymbolSource([] { return std::u16string(u","); });
+        showForm();
+    }
+    void cleanup() { form.reset(); }
+
+    void layoutFollowsTheTableAtTheScreensResolution() {
+        const int dpi = primaryDpi();
+        QCOMPARE(form->pixelsPerInch(), dpi);
+        QCOMPARE(form->size(), dpi == 144 ? QSize(479, 455) : QSize(319, 303));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Beräkna \"n över k\""));
+        if (dpi == 144) {
+            QCOMPARE(form->Edit1->geometry(), QRect(93, 50, 48, 31));
+            QCOMPARE(form->Edit2->geometry(), QRect(93, 90, 48, 32));
+            QCOMPARE(form->Button1->geometry(), QRect(56, 134, 85, 36));
+        } else {
+            QCOMPARE(form->Edit1->geometry(), QRect(62, 33, 32, 21));
+            QCOMPARE(form->Edit2->geometry(), QRect(62, 60, 32, 21));
+            QCOMPARE(form->Button1->geometry(), QRect(37, 89, 57, 24));
+        }
+        QCOMPARE(form->font().pixelSize(), scaled(13, dpi));
+        QCOMPARE(form->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(form->Label6->font().pixelSize(), scaled(12, dpi));
+        QCOMPARE(form->Label11->font().pixelSize(), scaled(9, dpi));
+
+        struct LabelRow {
+            TLabel *label;
+            QPoint at96;
+            const char *caption;
+        };
+        const LabelRow labels[] = {
+            {form->Label1, {37, 14}, "Beräkna n över k"},
+            {form->Label2, {38, 36}, "n = "},
+            {form->Label3, {38, 63}, "k ="},
+            {form->Label4, {38, 121}, "Svar: "},
+            {form->Label5, {73, 121}, "vänta!"},
+            {form->Label6, {18, 152}, "På hur många olika sätt kan man välja k st från n?"},
+            {form->Label7, {18, 208}, "Hur många olika lottorader finns det?"},
+            {form->Label8, {18, 225}, "Sätt n=35 och k=7."},
+            {form->Label9, {18, 249}, "På hur många sätt kan man välja 3 säkra av 13?"},
+            {form->Label10, {18, 266}, "Sätt n=13 och k=3."},
+            {form->Label11, {245, 279}, "Vemtra 2022"},
+            {form->Label12, {18, 168}, "Räknesättet eller formeln kallas \"n över k\" när "},
+            {form->Label13, {18, 184}, "inte ordningen på de valda har någon betydelse."},
+        };
+        for (const LabelRow &row : labels) {
+            QCOMPARE(row.label->text(), QString::fromUtf8(row.caption));
+            QCOMPARE(row.label->pos(),
+                     QPoint(scaled(row.at96.x(), dpi), scaled(row.at96.y(), dpi)));
+            const QFontMetrics metrics(row.label->font());
+            QCOMPARE(row.label->size(),
+                     QSize(metrics.horizontalAdvance(row.label->text()), metrics.height()));
+        }
+        // The explanatory block reads from the top in this order, without overlaps.
+        QVERIFY(form->Label6->geometry().bottom() < form->Label12->y());
+        QVERIFY(form->Label12->geometry().bottom() < form->Label13->y());
+        QVERIFY(form->Label13->geometry().bottom() < form->Label7->y());
+    }
+
+    void fontIsTheMetricCompatibleFace() {
+        // fonts-liberation stands in for Arial; without it the layout would not fit.
+        QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("Liberation Sans"));
+    }
+
+    void frameHasOnlyACloseBoxAndAFixedSize() {
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+    }
+
+    void opensCentredOnThePrimaryScreenFrameIncluded() {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect frame = form->frameGeometry();
+        QCOMPARE(frame.x(), screen.x() + (screen.width() - frame.width()) / 2);
+        QCOMPARE(frame.y(), screen.y() + (screen.height() - frame.height()) / 2);
+    }
+
+    void scalesWhenMovedToAScreenOfAnotherResolutionAndBack() {
+        QScreen *other = otherScreen();
+        QVERIFY(other != nullptr);
+        const int from = primaryDpi();
+        const int to = static_cast<int>(std::lround(other->logicalDotsPerInch()));
+        QVERIFY(from != to);
+        const QRect edit1 = form->Edit1->geometry();
+        const QSize client = form->size();
+
+        form->move(other->geometry().topLeft() + QPoint(50, 50));
+        QTRY_COMPARE(form->pixelsPerInch(), to);
+        QCOMPARE(form->size(),
+                 QSize(scaled(client.width(), to, from), scaled(client.height(), to, from)));
+        QCOMPARE(form->font().pixelSize(), scaled(13, to));
+        QCOMPARE(form->Edit1->geometry(),
+                 to == 144 ? QRect(93, 50, 48, 31) : QRect(62, 33, 32, 21));
+        const QFontMetrics metrics(form->Label5->font());
+        QCOMPARE(form->Label5->width(), metrics.horizontalAdvance(form->Label5->text()));
+
+        form->move(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(50, 50));
+        QTRY_COMPARE(form->pixelsPerInch(), from);
+        QCOMPARE(form->size(), client);
+        QCOMPARE(form->Edit1->geometry(), edit1);
+    }
+
+    void startsInTheNFieldWithItsTextSelected() {
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("35"));
+        QCOMPARE(form->Edit2->text(), QStringLiteral("7"));
+        QCOMPARE(form->Label5->text(), QStringLiteral("vänta!"));
+    }
+
+    void tabAndArrowsCycleThroughTheFieldsAndTheButton() {
+        struct Step {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char *from;
+            const char *to;
+        };
+        const Step steps[] = {
+            {Qt::Key_Tab, Qt::NoModifier, "Edit1", "Edit2"},
+            {Qt::Key_Tab, Qt::NoModifier, "Edit2", "Button1"},
+            {Qt::Key_Tab, Qt::NoModifier, "Button1", "Edit1"},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "Edit1", "Button1"},
+            {Qt::Key_Right, Qt::NoModifier, "Button1", "Edit1"},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "Edit1", "Button1"},
+            {Qt::Key_Down, Qt::NoModifier, "Button1", "Edit1"},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "Edit1", "Button1"},
+            {Qt::Key_Left, Qt::NoModifier, "Button1", "Edit2"},
+            {Qt::Key_Tab, Qt::NoModifier, "Edit2", "Button1"},
+            {Qt::Key_Up, Qt::NoModifier, "Button1", "Edit2"},
+        };
+        for (const Step &step : steps) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromUtf8(step.from));
+            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromUtf8(step.to));
+        }
+        // Entering a field by Tab selects its whole text.
+        QCOMPARE(form->Edit2->selectedText(), QStringLiteral("7"));
+    }
+
+    void aMouseClickIntoAFieldDoesNotSelect() {
+        QTest::mouseClick(form->Edit2, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form->Edit2);
+        QVERIFY(form->Edit2->selectedText().isEmpty());
+    }
+
+    void theButtonLooksDefaultExactlyWhileFocused() {
+        QVERIFY(!form->Button1->isDefault());
+        form->Button1->setFocus(Qt::TabFocusReason);
+        QVERIFY(form->Button1->isDefault());
+        QTest::keyClick(form->Button1, Qt::Key_Tab);
+        QVERIFY(!form->Button1->isDefault());
+    }
+
+    void enterPressesOnlyTheFocusedButtonAndOnlyWithoutModifiers() {
+        form->Edit1->setText(QStringLiteral("13"));
+        form->Edit2->setText(QStringLiteral("3"));
+        struct KeyCase {
+            QWidget *target;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            bool presses;
+        };
+        const KeyCase cases[] = {
+            {form->Edit2, Qt::Key_Return, Qt::NoModifier, false},
+            {form->Edit1, Qt::Key_Enter, Qt::KeypadModifier, false},
+            {form->Button1, Qt::Key_Return, Qt::ShiftModifier, false},
+            {form->Button1, Qt::Key_Return, Qt::ControlModifier, false},
+            {form->Button1, Qt::Key_Return, Qt::AltModifier, false},
+            {form->Button1, Qt::Key_Escape, Qt::NoModifier, false},
+            {form->Button1, Qt::Key_Return, Qt::NoModifier, true},
+            {form->Button1, Qt::Key_Enter, Qt::KeypadModifier, true},
+            {form->Button1, Qt::Key_Space, Qt::NoModifier, true},
+        };
+        for (const KeyCase &c : cases) {
+            form->Label5->setCaption(QStringLiteral("vänta!"));
+            c.target->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(c.target, c.key, c.modifiers);
+            QCOMPARE(form->Label5->text(),
+                     c.presses ? QStringLiteral("286") : QStringLiteral("vänta!"));
+            QVERIFY(form->isVisible());
+        }
+    }
+
+    void typedNonDigitsAreRefusedPastedTextIsNot() {
+        TEdit *edit = form->Edit2;
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("1a-2 ,3"));
+        QCOMPARE(edit->text(), QStringLiteral("123"));
+        QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier); // Qt 6 would insert "x"
+        QTest::keyClick(edit, Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(edit->text(), QStringLiteral("123"));
+
+        QInputMethodEvent composed(QString(), {});
+        composed.setCommitString(QStringLiteral("四"));
+        QApplication::sendEvent(edit, &composed);
+        QInputMethodEvent digits(QString(), {});
+        digits.setCommitString(QStringLiteral("45"));
+        QApplication::sendEvent(edit, &digits);
+        QCOMPARE(edit->text(), QStringLiteral("12345"));
+
+        // Editing keys still edit.
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QStringLiteral("1234"));
+
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral(" -x1F ab"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral(" -x1F ab"));
+        edit->insert(QStringLiteral("€")); // a drop or a paste by other means
+        QCOMPARE(edit->text(), QStringLiteral(" -x1F ab€"));
+    }
+
+    void fieldsHaveNoLengthLimitAndCentredText() {
+        for (TEdit *edit : {form->Edit1, form->Edit2}) {
+            QVERIFY(edit->alignment().testFlag(Qt::AlignHCenter));
+            const QString pasted(100'000, u'7');
+            edit->setText(pasted);
+            QCOMPARE(edit->text().size(), pasted.size());
+        }
+        QCOMPARE(form->Edit1->accessibleName(), QStringLiteral("n"));
+        QCOMPARE(form->Edit2->accessibleName(), QStringLiteral("k"));
+        QVERIFY(form->Label5->accessibleName().isEmpty());
+    }
+
+    void pressOutcomes_data() {
+        QTest::addColumn<QString>("n");
+        QTest::addColumn<QString>("k");
+        QTest::addColumn<QString>("label");   // Label5 afterwards
+        QTest::addColumn<QString>("boxText"); // empty: no box
+        QTest::newRow("defaults") << "35"
+                                  << "7"
+                                  << "6724520"
+                                  << "";
+        QTest::newRow("13 over 3") << "13"
+                                   << "3"
+                                   << "286"
+                                   << "";
+        QTest::newRow("decimals") << "3"
+                                  << "-1"
+                                  << "0,25"
+                                  << "";
+        QTest::newRow("scientific") << "170"
+                                    << "85"
+                                    << "9,14484184513155E49"
+                                    << "";
+        QTest::newRow("k above n") << "7"
+                                   << "8"
+                                   << "vänta!"
+                                   << "k får inte var större än n";
+        QTest::newRow("overflow") << "171"
+                                  << "3"
+                                  << "vänta!"
+                                  << "Floating point overflow.";
+        QTest::newRow("pasted overflow") << "170"
+                                         << "-1"
+                                         << "vänta!"
+                                         << "Floating point overflow.";
+        QTest::newRow("empty n") << ""
+                                 << "7"
+                                 << "vänta!"
+                                 << "";
+        QTest::newRow("letters") << "abc"
+                                 << "7"
+                                 << "vänta!"
+                                 << "";
+    }
+
+    void pressOutcomes() {
+        QFETCH(QString, n);
+        QFETCH(QString, k);
+        QFETCH(QString, label);
+        QFETCH(QString, boxText);
+        form->Edit1->setText(n);
+        form->Edit2->setText(k);
+        form->Button1->setFocus(Qt::MouseFocusReason);
+        const std::vector<SeenBox> boxes = pressWithBoxes();
+        QCOMPARE(form->Label5->text(), label);
+        QCOMPARE(boxes.size(), boxText.isEmpty() ? 0u : 1u);
+        if (!boxText.isEmpty()) {
+            QCOMPARE(boxes[0].text, boxText);
+            QCOMPARE(boxes[0].title, QStringLiteral("n över k"));
+            QCOMPARE(boxes[0].buttons, QStringList{QStringLiteral("OK")});
+            QVERIFY(boxes[0].blocksOtherWindows);
+            QCOMPARE(boxes[0].icon,
+                     boxText.startsWith(u'k') ? QMessageBox::NoIcon : QMessageBox::Critical);
+        }
+        // Afterwards the window is as before and usable.
+        QVERIFY(form->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), form->Button1);
+        QCOMPARE(form->Edit1->text(), n);
+        QCOMPARE(form->Edit2->text(), k);
+    }
+
+    void theOrderBoxClosesEveryWayAndSitsCentredOnTheWorkArea() {
+        form->Edit1->setText(QStringLiteral("7"));
+        form->Edit2->setText(QStringLiteral("8"));
+        const std::vector<std::function<void(QMessageBox *)>> ways{
+            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); },
+            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); },
+            [](QMessageBox *box) { box->close(); }, // the close box or Alt+F4
+            closeWithOk,
+        };
+        for (const auto &way : ways) {
+            const auto boxes = runWithBoxes([this] { press(); }, way);
+            QCOMPARE(boxes.size(), 1u);
+            const QRect area = form->screen()->availableGeometry();
+            QCOMPARE(boxes[0].frame.x(), area.x() + (area.width() - boxes[0].frame.width()) / 2);
+            QCOMPARE(boxes[0].frame.y(), area.y() + (area.height() - boxes[0].frame.height()) / 2);
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+        }
+    }
+
+    void theOrderBoxFollowsTheMainWindowToAnotherScreen() {
+        QScreen *other = otherScreen();
+        form->move(other->geometry().topLeft() + QPoint(40, 40));
+        QTRY_COMPARE(form->screen(), other);
+        form->Edit1->setText(QStringLiteral("7"));
+        form->Edit2->setText(QStringLiteral("8"));
+        const auto boxes = pressWithBoxes();
+        QCOMPARE(boxes.size(), 1u);
+        const QRect area = other->availableGeometry();
+        QCOMPARE(boxes[0].frame.x(), area.x() + (area.width() - boxes[0].frame.width()) / 2);
+    }
+
+    void twoOverflowsInARowThenANormalAnswer() {
+        form->Label5->setCaption(QStringLiteral("286"));
+        form->Edit1->setText(QStringLiteral("171"));
+        form->Edit2->setText(QStringLiteral("0"));
+        for (int round = 0; round < 2; ++round) {
+            const auto boxes = pressWithBoxes();
+            QCOMPARE(boxes.size(), 1u);
+            QCOMPARE(boxes[0].text, QStringLiteral("Floating point overflow."));
+            QCOMPARE(form->Label5->text(), QStringLiteral("286"));
+        }
+        form->Edit1->setText(QStringLiteral("35"));
+        form->Edit2->setText(QStringLiteral("7"));
+        QVERIFY(pressWithBoxes().empty());
+        QCOMPARE(form->Label5->text(), QStringLiteral("6724520"));
+    }
+
+    void theAnswerLabelGrowsAndShrinksToTheRight() {
+        const QRect before = form->Label5->geometry();
+        form->Edit1->setText(QStringLiteral("170"));
+        form->Edit2->setText(QStringLiteral("85"));
+        press();
+        const QRect wide = form->Label5->geometry();
+        QCOMPARE(wide.left(), before.left());
+        QVERIFY(wide.width() > before.width());
+        form->Edit1->setText(QStringLiteral("5"));
+        form->Edit2->setText(QStringLiteral("2"));
+        press();
+        QCOMPARE(form->Label5->text(), QStringLiteral("10"));
+        QCOMPARE(form->Label5->x(), before.left());
+        QVERIFY(form->Label5->width() < before.width());
+    }
+
+    void aRegionalChangeTakesEffectAtTheNextPress() {
+        QString symbol = QStringLiteral(",");
+        Application->setDecimalSymbolSource([&symbol] { return symbol.toStdU16String(); });
+        form->Edit1->setText(QStringLiteral("3"));
+        form->Edit2->setText(QStringLiteral("-1"));
+        press();
+        QCOMPARE(form->Label5->text(), QStringLiteral("0,25"));
+
+        // The platform's notice of changed regional settings; a symbol of two code
+        // units gives ".".
+        symbol = QStringLiteral("\u066B\u066B");
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+        QCOMPARE(form->Label5->text(), QStringLiteral("0,25")); // not redrawn
+        press();
+        QCOMPARE(form->Label5->text(), QStringLiteral("0.25"));
+
+        symbol = QStringLiteral(",");
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+        press();
+        QCOMPARE(form->Label5->text(), QStringLiteral("0,25"));
+        Application->setDecimalSymbolSource([] { return std::u16string(u","); });
+    }
+};
+
+int main(int argc, char **argv) {
+    TApplication application;
+    TForm2Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tform2_test.moc"

@@ -1,0 +1,210 @@
+#include "tform2.h"
+
+#include "answer.h"
+#include "application.h"
+#include "dialogs.h"
+#include "formatsettings.h"
+#include "layout.h"
+#include "scaling.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include <cmath>
+
+namespace vessmar {
+
+namespace {
+
+// The four window operations of a press, on the form's components.
+class FormAnswerWindow : public AnswerWindow {
+public:
+    explicit FormAnswerWindow(TForm2 &form) : m_form(form) {}
+    std::u16string edit1Text() override { return m_form.Edit1->text().toStdU16String(); }
+    std::u16string edit2Text() override { return m_form.Edit2->text().toStdU16String(); }
+    void showMessage(std::u16string_view text) override {
+        ShowMessagePos(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), -1,
+                       -1);
+    }
+    void setLabel5Caption(std::u16string_view text) override {
+        m_form.Label5->setCaption(
+            QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    }
+
+private:
+    TForm2 &m_form;
+};
+
+int screenDpi(const QScreen *screen) {
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : designDpi;
+}
+
+QFont layoutFont(int height) {
+    QFont font(QString::fromUtf8(windowLayout.fontFamily));
+    font.setPixelSize(height);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace
+
+TForm2::TForm2() : m_dpi(designDpi) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromUtf8(windowLayout.caption));
+    setFont(layoutFont(windowLayout.fontHeight));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button)); // the button face
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFixedSize(windowLayout.clientSize);
+
+    for (const ComponentRow &row : componentLayout) {
+        const QString text = QString::fromUtf8(row.text);
+        QWidget *widget = nullptr;
+        switch (row.kind) {
+        case ComponentKind::Label: {
+            auto *label = new TLabel(this);
+            label->setCaption(text);
+            widget = label;
+            break;
+        }
+        case ComponentKind::Edit: {
+            auto *edit = new TEdit(this);
+            edit->setText(text);
+            widget = edit;
+            break;
+        }
+        case ComponentKind::Button: {
+            auto *button = new TButton(this);
+            button->setText(text);
+            widget = button;
+            break;
+        }
+        }
+        widget->setObjectName(QString::fromUtf8(row.name));
+        if (row.fontHeight != 0)
+            widget->setFont(layoutFont(row.fontHeight));
+        if (row.kind == ComponentKind::Label)
+            widget->move(row.rect.topLeft());
+        else
+            widget->setGeometry(row.rect);
+    }
+    measureLabels(*this);
+
+    Label1 = component<TLabel>("Label1");
+    Label2 = component<TLabel>("Label2");
+    Edit1 = component<TEdit>("Edit1");
+    Label3 = component<TLabel>("Label3");
+    Edit2 = component<TEdit>("Edit2");
+    Button1 = component<TButton>("Button1");
+    Label4 = component<TLabel>("Label4");
+    Label5 = component<TLabel>("Label5");
+    Label6 = component<TLabel>("Label6");
+    Label7 = component<TLabel>("Label7");
+    Label8 = component<TLabel>("Label8");
+    Label9 = component<TLabel>("Label9");
+    Label10 = component<TLabel>("Label10");
+    Label11 = component<TLabel>("Label11");
+    Label12 = component<TLabel>("Label12");
+    Label13 = component<TLabel>("Label13");
+
+    Edit1->setAccessibleName(QStringLiteral("n"));
+    Edit2->setAccessibleName(QStringLiteral("k"));
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Button1);
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { Application->guard([this] { Button1Click(Button1); }); });
+
+    Edit1->setFocus();
+    Edit1->selectAll();
+
+    m_screen = QGuiApplication::primaryScreen();
+    scaleTo(screenDpi(m_screen));
+}
+
+template <class Component> Component *TForm2::component(const char *name) {
+    auto *found = findChild<Component *>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(found != nullptr);
+    return found;
+}
+
+void TForm2::Button1Click(QObject *Sender) {
+    Q_UNUSED(Sender)
+    FormAnswerWindow window(*this);
+    calculateAnswer(window, FormatSettings);
+}
+
+void measureLabels(QWidget &window) {
+    for (TLabel *label : window.findChildren<TLabel *>(Qt::FindDirectChildrenOnly))
+        label->measure();
+}
+
+void TForm2::scaleTo(int newDpi) {
+    if (newDpi == m_dpi || newDpi <= 0)
+        return;
+    const int oldDpi = m_dpi;
+    m_dpi = newDpi;
+
+    setFixedSize(scaleSize(size(), newDpi, oldDpi));
+    // Only the layout's own components: a box open over the window is a child too.
+    for (const ComponentRow &row : componentLayout) {
+        QWidget *child = component<QWidget>(row.name);
+        const QRect scaled = scaleRect(child->geometry(), newDpi, oldDpi);
+        if (qobject_cast<TLabel *>(child))
+            child->move(scaled.topLeft());
+        else
+            child->setGeometry(scaled);
+        if (child->testAttribute(Qt::WA_SetFont)) {
+            QFont own = child->font();
+            own.setPixelSize(scaleValue(own.pixelSize(), newDpi, oldDpi));
+            child->setFont(own);
+        }
+    }
+    QFont windowFont = font();
+    windowFont.setPixelSize(scaleValue(windowFont.pixelSize(), newDpi, oldDpi));
+    setFont(windowFont);
+    measureLabels(*this);
+}
+
+void TForm2::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    placeAtFirstShow();
+    // Queued: a resize made inside the screen-change signal is overwritten by the move
+    // that caused it.
+    connect(windowHandle(), &QWindow::screenChanged, this, &TForm2::followScreen,
+            Qt::QueuedConnection);
+    followScreen(windowHandle()->screen());
+}
+
+void TForm2::placeAtFirstShow() {
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary == nullptr)
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize outer(width() + frame.left() + frame.right(),
+                      height() + frame.top() + frame.bottom());
+    const QRect screen = primary->geometry();
+    const QRect desktop = primary->virtualGeometry();
+    const int left = screen.x() + (screen.width() - outer.width()) / 2;
+    const int top = screen.y() + (screen.height() - outer.height()) / 2;
+    move(std::max(left, desktop.x()), std::max(top, desktop.y()));
+}
+
+void TForm2::followScreen(QScreen *screen) {
+    if (m_screen)
+        disconnect(m_screen, &QScreen::logicalDotsPerInchChanged, this, nullptr);
+    m_screen = screen;
+    if (screen == nullptr)
+        return;
+    connect(
+        screen, &QScreen::logicalDotsPerInchChanged, this, [this] { scaleTo(screenDpi(m_screen)); },
+        Qt::QueuedConnection);
+    scaleTo(screenDpi(screen));
+}
+
+} // namespace vessmar
