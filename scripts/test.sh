@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensurePackages $BUILD_PACKAGES $TEST_PACKAGES
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_WINDOW=ON -DVESSMAR_TESTS=ON -DVESSMAR_BENCHMARKS=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
