@@ -9,6 +9,10 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace vessmar {
 
 TApplication *Application = nullptr;
@@ -46,9 +50,43 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {}
 
+namespace {
+
+// The show request the program was started with, where the platform passes one (the
+// show command of a Windows process; X11 and Wayland pass none).
+enum class StartupShow { Normal, Maximized, Minimized };
+
+StartupShow startupShow() {
+#ifdef Q_OS_WIN
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    if (info.dwFlags & STARTF_USESHOWWINDOW) {
+        if (info.wShowWindow == SW_SHOWMAXIMIZED)
+            return StartupShow::Maximized;
+        if (info.wShowWindow == SW_SHOWMINNOACTIVE)
+            return StartupShow::Minimized;
+    }
+#endif
+    return StartupShow::Normal;
+}
+
+} // namespace
+
 int TApplication::Run() {
-    if (m_mainForm)
-        m_mainForm->show();
+    if (m_mainForm) {
+        switch (startupShow()) {
+        case StartupShow::Maximized:
+            m_mainForm->showMaximized();
+            break;
+        case StartupShow::Minimized:
+            m_mainForm->showMinimized();
+            break;
+        case StartupShow::Normal:
+            m_mainForm->show();
+            break;
+        }
+    }
     QApplication::exec();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <cmath>
@@ -256,6 +257,8 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("1a-2 ,3"));
         QCOMPARE(edit->text(), QStringLiteral("123"));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), TEdit::refusalHint());
         QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier); // Qt 6 would insert "x"
         QTest::keyClick(edit, Qt::Key_Minus, Qt::KeypadModifier);
         QCOMPARE(edit->text(), QStringLiteral("123"));
@@ -287,6 +290,10 @@ private slots:
             edit->setText(pasted);
             QCOMPARE(edit->text().size(), pasted.size());
         }
+        // The selection is not drawn while the window is inactive.
+        const QPalette colours = form->Edit1->palette();
+        QCOMPARE(colours.color(QPalette::Inactive, QPalette::Highlight),
+                 colours.color(QPalette::Inactive, QPalette::Base));
         QCOMPARE(form->Edit1->accessibleName(), QStringLiteral("n"));
         QCOMPARE(form->Edit2->accessibleName(), QStringLiteral("k"));
         QVERIFY(form->Label5->accessibleName().isEmpty());
