@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "formatsettings.h"
+#include "sessionend.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -38,6 +39,7 @@ TApplication::TApplication() {
     QApplication::setQuitOnLastWindowClosed(true);
     m_qt->installEventFilter(this);
     readRegionalFormat();
+    endOnSessionSignals(this);
     Application = this;
 }
 

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Starts the real program on a private X server (Xvfb), waits for its window, checks its
-# caption, closes it as a window manager would and expects exit code 0.
-#   smoke.sh <xprobe> <vessmar>
+# caption, then closes it as a window manager would (or sends it the signal given) and
+# expects exit code 0.
+#   smoke.sh <xprobe> <vessmar> [--signal TERM|HUP|INT]
 set -eu
 xprobe=$1
 program=$2
-out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$xprobe" --settle 300 -- "$program")
+shift 2
+out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$xprobe" --settle 300 "$@" -- "$program")
 echo "$out"
 case "$out" in
 *'title=Beräkna "n över k" exit=0'*) ;;
