@@ -1,0 +1,26 @@
+#!/bin/sh
+# Builds the Debian package from an existing build folder, installs it with apt-get,
+# starts the program the way its launcher entry does (on Xvfb), checks that its window
+# opens and that closing it gives exit code 0, and removes the package again.
+#   scripts/package-check.sh [build folder]
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build}
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+rm -f "$build"/vessmar_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+package=$(ls "$build"/vessmar_*_*.deb)
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "./$package"
+
+entry=/usr/share/applications/se.vemtra.vessmar.desktop
+desktop-file-validate "$entry"
+command=$(sed -n 's/^Exec=//p' "$entry")
+out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/xprobe/xprobe" --settle 300 -- "$(command -v "$command")")
+echo "$out"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y vessmar >/dev/null
+case "$out" in
+*'title=Beräkna "n över k" exit=0'*) echo "package check passed" ;;
+*) echo "the installed program did not open and close as expected" >&2; exit 1 ;;
+esac
