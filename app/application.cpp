@@ -7,16 +7,24 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
+// The program icon, 64 × 64 pixels, R G B A row by row (generated from vessmar.rgba).
+extern const unsigned char iconPixels[];
+extern const std::size_t iconPixelsSize;
+
 namespace vessmar {
 
 TApplication *Application = nullptr;
+
+constexpr int iconSide = 64;
 
 namespace {
 
@@ -31,11 +39,17 @@ void turnOffAutomaticScaling() {
 
 } // namespace
 
+QIcon TApplication::programIcon() {
+    Q_ASSERT(iconPixelsSize == std::size_t{iconSide} * iconSide * 4);
+    const QImage pixels(iconPixels, iconSide, iconSide, QImage::Format_RGBA8888);
+    return QIcon(QPixmap::fromImage(pixels));
+}
+
 TApplication::TApplication() {
     Q_ASSERT(Application == nullptr);
     turnOffAutomaticScaling();
     m_qt = std::make_unique<QApplication>(m_argc, m_argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vessmar/vessmar.png")));
+    QApplication::setWindowIcon(programIcon());
     QApplication::setQuitOnLastWindowClosed(true);
     m_qt->installEventFilter(this);
     readRegionalFormat();

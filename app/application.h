@@ -3,6 +3,7 @@
 // regional number format up to date.
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -30,6 +31,8 @@ public:
     ~TApplication() override;
 
     void Initialize();
+    // The program icon, "MAINICON": the application's and the main window's icon.
+    static QIcon programIcon();
     bool MainFormOnTaskBar = false;
     // Shown only as the caption of the order box and of the error box.
     QString Title;

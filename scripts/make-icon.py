@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Regenerates the program icon from app/vessmar.svg: the 64x64 PNG (8-bit RGBA, fully
-opaque) and the Windows ICO (that one 32-bit image, stored as PNG inside the ICO as
-Windows Vista and later read it). Needs rsvg-convert (Debian: librsvg2-bin)."""
+opaque), the same pixels raw (app/vessmar.rgba, row by row, R G B A: the program embeds
+them, so that showing its icon needs no image decoder) and the Windows ICO (that one
+32-bit image, stored as PNG inside the ICO as Windows Vista and later read it).
+Needs rsvg-convert (Debian: librsvg2-bin)."""
 import pathlib
 import struct
 import subprocess
@@ -60,7 +62,9 @@ def png(width, height, rows):
 
 rendered = subprocess.run(["rsvg-convert", "-w", "64", "-h", "64", str(app / "vessmar.svg")],
                           check=True, capture_output=True).stdout
-image = png(*rgba_rows(rendered))
+width, height, rows = rgba_rows(rendered)
+(app / "vessmar.rgba").write_bytes(b"".join(rows))
+image = png(width, height, rows)
 (app / "vessmar.png").write_bytes(image)
 header = struct.pack("<HHH", 0, 1, 1)  # reserved, type icon, one image
 entry = struct.pack("<BBBBHHII", 64, 64, 0, 0, 1, 32, len(image), 6 + 16)

@@ -6,6 +6,7 @@
 #include "modalbox.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,22 @@ private slots:
         QVERIFY(QGuiApplication::applicationDisplayName() != Application->Title ||
                 Application->Title.isEmpty());
         QVERIFY(!QGuiApplication::windowIcon().isNull());
+    }
+
+    void theIconIsYellowOnOpaqueBlue() {
+        const QImage icon = TApplication::programIcon().pixmap(64, 64).toImage();
+        QCOMPARE(icon.size(), QSize(64, 64));
+        QCOMPARE(icon.pixelColor(0, 0), QColor(0, 0, 255));
+        QCOMPARE(icon.pixelColor(63, 63), QColor(0, 0, 255));
+        int yellow = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const QColor pixel = icon.pixelColor(x, y);
+                QCOMPARE(pixel.alpha(), 255);
+                yellow += pixel == QColor(255, 255, 0) ? 1 : 0;
+            }
+        }
+        QVERIFY(yellow > 200); // the brackets and the letters
     }
 
     void theErrorTextGetsAPeriodAfterACharacterAboveIt_data() {
