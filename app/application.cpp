@@ -118,9 +118,7 @@ QString TApplication::exceptionText(const QString &message) {
 }
 
 void TApplication::ShowException(const std::exception &error) {
-    QWidget *owner = QApplication::activeWindow();
-    if (owner == nullptr)
-        owner = m_mainForm.get();
+    QWidget *owner = boxOwner();
     QMessageBox box(QMessageBox::Critical, Title, exceptionText(QString::fromUtf8(error.what())),
                     QMessageBox::Ok, owner);
     box.setEscapeButton(QMessageBox::Ok);

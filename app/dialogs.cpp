@@ -46,17 +46,24 @@ private:
 
 } // namespace
 
+QWidget *boxOwner() {
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    if (Application != nullptr && Application->mainForm() != nullptr)
+        return Application->mainForm();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
 void reactivate(QWidget *owner) {
     if (owner != nullptr && owner->isVisible())
         owner->activateWindow();
 }
 
 void ShowMessagePos(const QString &Msg, int X, int Y) {
-    // The press comes from the active window, the main window; before it is active (or
-    // when nothing is), the main window all the same.
-    QWidget *owner = QApplication::activeWindow();
-    if (owner == nullptr && Application != nullptr)
-        owner = Application->mainForm();
+    QWidget *owner = boxOwner();
     PlacedMessageBox box(Msg, X, Y, owner);
     box.exec();
     reactivate(owner);

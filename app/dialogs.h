@@ -18,6 +18,10 @@ void ShowMessagePos(const QString &Msg, int X, int Y);
 
 namespace vessmar {
 
+// The window a box stands over: the active window (the press came from it); while an
+// activation is still on its way, the main window, or else the first visible window.
+QWidget *boxOwner();
+
 // After a modal box has closed: activates the window it stood over again, which gives
 // the focus back to the control that had it.
 void reactivate(QWidget *owner);

@@ -28,7 +28,7 @@ inline std::vector<SeenBox> runWithBoxes(const std::function<void()> &action,
     QMessageBox *current = nullptr;
     int ticks = 0;
     QTimer poll;
-    poll.setInterval(10);
+    poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible())
