@@ -13,6 +13,7 @@
 #include <QPixmap>
 
 #ifdef Q_OS_WIN
+#define NOMINMAX
 #include <windows.h>
 #endif
 

@@ -1,14 +1,15 @@
 # vessmar_add_test(<name> SOURCES <file>... LIBRARIES <target>...
 #                  [WINDOW] [SCREENS <json>] [ENVIRONMENT <VAR=value>...])
-# vessmar_add_test(<name> RUNS <test target> [WINDOW] [SCREENS <json>] [ENVIRONMENT ...])
+# vessmar_add_test(<name> RUNS <test target> [ARGS <argument>...] [WINDOW] [SCREENS <json>]
+#                  [ENVIRONMENT ...])
 #
 # Builds one test executable from SOURCES, links it to LIBRARIES the way the program links
 # them and registers it with CTest under <name>; with RUNS, registers another run of a
-# test executable built before. GoogleTest tests get gtest_main. A WINDOW test is a Qt Test
+# test executable built before, with ARGS passed to it. GoogleTest tests get gtest_main. A WINDOW test is a Qt Test
 # program on Qt's offscreen platform (no display needed); SCREENS gives that platform a
 # JSON configuration of screens and their resolutions.
 function(vessmar_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOW" "RUNS;SCREENS" "SOURCES;LIBRARIES;ENVIRONMENT")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOW" "RUNS;SCREENS" "SOURCES;LIBRARIES;ENVIRONMENT;ARGS")
     set(executable ${arg_RUNS})
     if(NOT executable)
         set(executable ${name})
@@ -30,7 +31,7 @@ function(vessmar_add_test name)
         endif()
         list(APPEND environment QT_QPA_PLATFORM=${platform} QT_QPA_PLATFORMTHEME=)
     endif()
-    add_test(NAME ${name} COMMAND ${executable})
+    add_test(NAME ${name} COMMAND ${executable} ${arg_ARGS})
     if(environment)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
     endif()

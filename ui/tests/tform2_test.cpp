@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -142,8 +143,9 @@ private slots:
     void opensCentredOnThePrimaryScreenFrameIncluded() {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QRect frame = form->frameGeometry();
-        QCOMPARE(frame.x(), screen.x() + (screen.width() - frame.width()) / 2);
-        QCOMPARE(frame.y(), screen.y() + (screen.height() - frame.height()) / 2);
+        // Never left of or above the desktop's corner, even on a screen smaller than it.
+        QCOMPARE(frame.x(), std::max(0, screen.x() + (screen.width() - frame.width()) / 2));
+        QCOMPARE(frame.y(), std::max(0, screen.y() + (screen.height() - frame.height()) / 2));
     }
 
     void scalesWhenMovedToAScreenOfAnotherResolutionAndBack() {
