@@ -122,6 +122,7 @@ void TApplication::ShowException(const std::exception &error) {
     QWidget *owner = boxOwner();
     QMessageBox box(QMessageBox::Critical, Title, exceptionText(QString::fromUtf8(error.what())),
                     QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText); // a message is text, never markup
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     reactivate(owner);

@@ -18,6 +18,7 @@ public:
         : QMessageBox(QMessageBox::NoIcon, Application ? Application->Title : QString(), text,
                       QMessageBox::Ok, owner),
           m_x(x), m_y(y), m_owner(owner) {
+        setTextFormat(Qt::PlainText);
         setEscapeButton(QMessageBox::Ok);
         setDefaultButton(QMessageBox::Ok);
         // Created on the owner's screen, so that it is measured in that screen's

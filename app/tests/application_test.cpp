@@ -90,6 +90,16 @@ private slots:
         QCOMPARE(boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes[0].buttons, QStringList{QStringLiteral("OK")});
 
+        // A message is shown as text, never interpreted as markup.
+        const auto markup = runWithBoxes(
+            [] { Application->guard([] { throw std::runtime_error("<b>bold</b>"); }); },
+            [](QMessageBox *box) {
+                QCOMPARE(box->textFormat(), Qt::PlainText);
+                box->close();
+            });
+        QCOMPARE(markup.size(), 1u);
+        QCOMPARE(markup[0].text, QStringLiteral("<b>bold</b>.")); // ">" is above "."
+
         const auto unknown = runWithBoxes([] { Application->guard([] { throw 42; }); },
                                           [](QMessageBox *box) { box->close(); });
         QCOMPARE(unknown.size(), 1u);
