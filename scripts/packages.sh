@@ -2,7 +2,7 @@
 
 # What building, testing and running need on Debian 12.
 BUILD_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev xvfb xauth xdotool desktop-file-utils appstream"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth desktop-file-utils appstream"
 
 # ensurePackages <package>... : apt-get installs those not yet installed.
 ensurePackages() {
