@@ -65,6 +65,8 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
+// Everything the application object needs is set up by the constructor; the call stays
+// as the first step of the start-up order and shows nothing.
 void TApplication::Initialize() {}
 
 namespace {
