@@ -2,6 +2,7 @@
 #include "answer.h"
 #include "errors.h"
 #include "fakewindow.h"
+#include "testtext.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,6 @@ struct PressCase {
 };
 
 void PrintTo(const PressCase &c, std::ostream *out) {
-    auto ascii = [](std::u16string_view text) {
-        std::string s;
-        for (char16_t unit : text)
-            s += unit < 0x80 ? static_cast<char>(unit) : '?';
-        return s;
-    };
     *out << "n=\"" << ascii(c.n) << "\" k=\"" << ascii(c.k) << '"';
 }
 

@@ -1,5 +1,6 @@
 // Rendering answers: the exact decimal expansion, the two rounding stages and the layout.
 #include "floattostr.h"
+#include "testtext.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ using vessmar::Extended;
 Extended fromInteger(std::uint64_t value) {
     const int shift = std::countl_zero(value);
     return {value << shift, -shift};
-}
-
-std::string ascii(const std::u16string &text) {
-    std::string out;
-    for (char16_t unit : text)
-        out += unit < 0x80 ? static_cast<char>(unit) : '?';
-    return out;
 }
 
 TEST(ExactDecimal, ExpandsEveryDigit) {

@@ -5,6 +5,7 @@
 #include "extended.h"
 #include "fakewindow.h"
 #include "floattostr.h"
+#include "testtext.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,6 @@ using vessmar::Extended;
 using vessmar::factorial;
 
 constexpr int maxN = 170;
-
-std::u16string decimalText(int value) {
-    const std::string ascii = std::to_string(value);
-    return {ascii.begin(), ascii.end()};
-}
 
 std::string pressText(int n, int k) {
     FakeWindow window(decimalText(n), decimalText(k));

@@ -1,6 +1,7 @@
 // Which field texts are whole numbers, and which numbers they are.
 #include "errors.h"
 #include "strtoint.h"
+#include "testtext.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,7 @@ struct ReadCase {
 };
 
 void PrintTo(const ReadCase &c, std::ostream *out) {
-    *out << '"';
-    for (char16_t unit : c.text)
-        *out << (unit < 0x80 ? static_cast<char>(unit) : '?');
-    *out << '"';
+    *out << '"' << ascii(c.text) << '"';
 }
 
 class ReadWholeNumber : public testing::TestWithParam<ReadCase> {};
@@ -90,8 +88,7 @@ TEST(ReadWholeNumber, EveryDecimalTextOfTheRangeEdgesReadsBack) {
     for (std::int64_t value :
          {std::int64_t{minInt}, std::int64_t{minInt} + 1, std::int64_t{-1}, std::int64_t{0},
           std::int64_t{1}, std::int64_t{maxInt} - 1, std::int64_t{maxInt}}) {
-        const std::string ascii = std::to_string(value);
-        EXPECT_EQ(StrToInt(std::u16string(ascii.begin(), ascii.end())), value) << ascii;
+        EXPECT_EQ(StrToInt(decimalText(value)), value) << value;
     }
 }
 
