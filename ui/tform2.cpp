@@ -41,6 +41,12 @@ int screenDpi(const QScreen *screen) {
     return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : designDpi;
 }
 
+// Every label of the window measured again in its current font.
+void measureLabels(QWidget &window) {
+    for (TLabel *label : window.findChildren<TLabel *>(Qt::FindDirectChildrenOnly))
+        label->measure();
+}
+
 QFont layoutFont(int height) {
     QFont font(QString::fromUtf8(windowLayout.fontFamily));
     font.setPixelSize(height);
@@ -135,11 +141,6 @@ void TForm2::Button1Click(QObject *Sender) {
     Q_UNUSED(Sender)
     FormAnswerWindow window(*this);
     calculateAnswer(window, FormatSettings);
-}
-
-void measureLabels(QWidget &window) {
-    for (TLabel *label : window.findChildren<TLabel *>(Qt::FindDirectChildrenOnly))
-        label->measure();
 }
 
 void TForm2::scaleTo(int newDpi) {

@@ -48,7 +48,4 @@ private:
     QPointer<QScreen> m_screen;
 };
 
-// Every label of the window measured again in its current font.
-void measureLabels(QWidget &window);
-
 } // namespace vessmar
