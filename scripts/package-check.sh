@@ -14,13 +14,11 @@ rm -f "$build"/vessmar_*.deb
 package=$(ls "$build"/vessmar_*_*.deb)
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "./$package"
 
+# The package goes again however the check ends.
+trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y vessmar >/dev/null' EXIT
+
 entry=/usr/share/applications/se.vemtra.vessmar.desktop
 desktop-file-validate "$entry"
 command=$(sed -n 's/^Exec=//p' "$entry")
-out=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/xprobe/xprobe" --settle 300 -- "$(command -v "$command")")
-echo "$out"
-DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y vessmar >/dev/null
-case "$out" in
-*'title=Beräkna "n över k" exit=0'*) echo "package check passed" ;;
-*) echo "the installed program did not open and close as expected" >&2; exit 1 ;;
-esac
+tests/xprobe/smoke.sh "$build/tests/xprobe/xprobe" "$(command -v "$command")"
+echo "package check passed"

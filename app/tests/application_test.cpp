@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "formatsettings.h"
 #include "modalbox.h"
+#include "windowtestmain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -133,10 +134,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) {
-    TApplication application;
-    ApplicationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESSMAR_WINDOW_TEST_MAIN(ApplicationTest)
 
 #include "application_test.moc"

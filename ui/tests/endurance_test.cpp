@@ -6,6 +6,7 @@
 #include "formatsettings.h"
 #include "modalbox.h"
 #include "tform2.h"
+#include "windowtestmain.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -122,10 +123,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) {
-    TApplication application;
-    EnduranceTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESSMAR_WINDOW_TEST_MAIN(EnduranceTest)
 
 #include "endurance_test.moc"

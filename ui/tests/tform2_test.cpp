@@ -4,6 +4,7 @@
 #include "formatsettings.h"
 #include "modalbox.h"
 #include "tform2.h"
+#include "windowtestmain.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
@@ -306,42 +307,24 @@ private slots:
         QTest::addColumn<QString>("k");
         QTest::addColumn<QString>("label");   // Label5 afterwards
         QTest::addColumn<QString>("boxText"); // empty: no box
-        QTest::newRow("defaults") << "35"
-                                  << "7"
-                                  << "6724520"
-                                  << "";
-        QTest::newRow("13 over 3") << "13"
-                                   << "3"
-                                   << "286"
-                                   << "";
-        QTest::newRow("decimals") << "3"
-                                  << "-1"
-                                  << "0,25"
-                                  << "";
-        QTest::newRow("scientific") << "170"
-                                    << "85"
-                                    << "9,14484184513155E49"
-                                    << "";
-        QTest::newRow("k above n") << "7"
-                                   << "8"
-                                   << "vänta!"
-                                   << "k får inte var större än n";
-        QTest::newRow("overflow") << "171"
-                                  << "3"
-                                  << "vänta!"
-                                  << "Floating point overflow.";
-        QTest::newRow("pasted overflow") << "170"
-                                         << "-1"
-                                         << "vänta!"
-                                         << "Floating point overflow.";
-        QTest::newRow("empty n") << ""
-                                 << "7"
-                                 << "vänta!"
-                                 << "";
-        QTest::newRow("letters") << "abc"
-                                 << "7"
-                                 << "vänta!"
-                                 << "";
+        struct Row {
+            const char *name, *n, *k, *label, *boxText;
+        };
+        const Row rows[] = {
+            {"defaults", "35", "7", "6724520", ""},
+            {"13 over 3", "13", "3", "286", ""},
+            {"decimals", "3", "-1", "0,25", ""},
+            {"scientific", "170", "85", "9,14484184513155E49", ""},
+            {"k above n", "7", "8", "vänta!", "k får inte var större än n"},
+            {"overflow", "171", "3", "vänta!", "Floating point overflow."},
+            {"pasted overflow", "170", "-1", "vänta!", "Floating point overflow."},
+            {"empty n", "", "7", "vänta!", ""},
+            {"letters", "abc", "7", "vänta!", ""},
+        };
+        for (const Row &row : rows)
+            QTest::newRow(row.name)
+                << QString::fromUtf8(row.n) << QString::fromUtf8(row.k)
+                << QString::fromUtf8(row.label) << QString::fromUtf8(row.boxText);
     }
 
     void pressOutcomes() {
@@ -458,10 +441,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv) {
-    TApplication application;
-    TForm2Test test;
-    return QTest::qExec(&test, argc, argv);
-}
+VESSMAR_WINDOW_TEST_MAIN(TForm2Test)
 
 #include "tform2_test.moc"
