@@ -6,7 +6,7 @@
 #include "strtoint.h"
 
 #include <exception>
-#include <limits>
+#include <optional>
 
 namespace vessmar {
 
@@ -24,9 +24,16 @@ double factorial(std::int32_t b) {
     const std::int32_t count = wrappingSubtract(b, 1);
     // The loop ends by overflow at i = 170 at the latest, so i + 1 never wraps.
     for (std::int32_t i = 1; i <= count; ++i) {
-        value *= static_cast<double>(i + 1);
-        if (!(value <= std::numeric_limits<double>::max()))
+        // Rounded to Double explicitly, not by `value *= i + 1`: a compiler may keep a
+        // double in a wider register (x87, FLT_EVAL_METHOD 2) and round it only when it
+        // spills, and fast-math flags let it assume that no product overflows. `value`
+        // has 53 significant bits and i + 1 <= 171 has 8, so the Extended product is
+        // exact and toDouble() is its one rounding.
+        const std::optional<double> product =
+            Extended::product(value, static_cast<double>(i + 1)).toDouble();
+        if (!product)
             throw EOverflow();
+        value = *product;
     }
     return value;
 }

@@ -60,6 +60,37 @@ Extended Extended::fromDouble(double value) {
     return {fraction << shift, exponent - shift};
 }
 
+std::optional<double> Extended::toDouble() const {
+    // The biased exponent the Double would have, were it normal; below 1 it is
+    // subnormal and keeps 1 - biased fewer bits.
+    const int biased = m_exponent + 63 + 1023;
+    if (biased >= 2047)
+        return std::nullopt; // at least 2^1024
+    const int dropped = 11 + (biased < 1 ? 1 - biased : 0);
+    std::uint64_t kept = 0;
+    bool half = false, sticky = true;
+    if (dropped < 64) {
+        kept = m_significand >> dropped;
+        half = ((m_significand >> (dropped - 1)) & 1) != 0;
+        sticky = (m_significand & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
+    } else if (dropped == 64) {
+        half = true; // the significand's top bit
+        sticky = (m_significand & ~topBit) != 0;
+    }
+    if (half && (sticky || (kept & 1) != 0))
+        ++kept;
+    // A normal `kept` lies in [2^52, 2^53] with its leading bit at bit 52; adding the
+    // exponent field less one sets that field and carries a rounded-up 2^53 into the
+    // next binade. A subnormal `kept` is below 2^52 (or exactly 2^52, the smallest
+    // normal Double) and is the bit pattern as it stands.
+    std::uint64_t bits = kept;
+    if (biased >= 1)
+        bits += static_cast<std::uint64_t>(biased - 1) << 52;
+    if (bits >= 0x7FF0000000000000)
+        return std::nullopt;
+    return std::bit_cast<double>(bits);
+}
+
 Extended Extended::product(double a, double b) {
     const Extended x = fromDouble(a), y = fromDouble(b);
     Wide p = multiplyWide(x.m_significand, y.m_significand);

@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 namespace vessmar {
 
@@ -28,6 +29,14 @@ public:
     // 64-bit significand, to nearest with ties to even. Example: quotient(1.0,
     // fromDouble(3.0)) has the significand 0xAAAAAAAAAAAAAAAB and the exponent -65.
     static Extended quotient(double a, Extended b);
+
+    // The value rounded once to a Double, to nearest with ties to even: a subnormal
+    // Double (or zero) below the normal range, std::nullopt when the rounded value lies
+    // above the largest finite Double. Integer arithmetic only, so the result does not
+    // depend on how the compiler evaluates floating-point expressions.
+    // Example: Extended(0x8000000000000400, -63), which is 1 + 2^-53, a tie between 1
+    // and the next Double, gives 1.0.
+    std::optional<double> toDouble() const;
 
     constexpr std::uint64_t significand() const { return m_significand; }
     constexpr int exponent() const { return m_exponent; }

@@ -129,9 +129,12 @@ TEST(Factorial, IsTheStepwiseRoundedProductAndOverflowsAtMultiplier171) {
     EXPECT_EQ(factorial(-7), 1.0);
     EXPECT_EQ(factorial(5), 120.0);
     EXPECT_EQ(factorial(22), 1124000727777607680000.0); // still exact
-    double stepwise = 1.0;
+    // The hardware's own Double multiplication: the store to a volatile rounds each
+    // product to Double even where registers are wider (x87), and the product of a
+    // Double and b <= 170 is exact before that one rounding.
+    volatile double stepwise = 1.0;
     for (int b = 2; b <= 170; ++b) {
-        stepwise *= b;
+        stepwise = stepwise * b;
         ASSERT_EQ(factorial(b), stepwise) << b;
     }
     EXPECT_THROW(factorial(171), EOverflow);

@@ -1,12 +1,17 @@
-// The two Extended operations against worked examples and against a slow reference that
-// rounds the exact 128-bit result by hand.
+// The Extended operations against worked examples, against slow references that round
+// the exact result by hand, and, where the machine has the x87 format, against the
+// hardware.
 #include "extended.h"
+#include "slowfloat.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <random>
 
 namespace {
@@ -65,7 +70,112 @@ TEST(ExtendedArithmetic, TiesGoToEven) {
               Extended((((std::uint64_t{1} << 63) + (std::uint64_t{5} << 30)) + 1), 2));
 }
 
-#ifdef __SIZEOF_INT128__
+// Doubles of every magnitude that a product or quotient below may meet, with
+// significands of long runs of ones and zeros (carries and ties) on every fourth call.
+class RandomDoubles {
+public:
+    explicit RandomDoubles(int spread) : m_spread(static_cast<std::uint64_t>(spread)) {}
+    double operator()(int round) {
+        static constexpr std::uint64_t patterns[] = {
+            0, 1, 0xFFFFFFFFFFFFF, 0x8000000000000, 0xFFFFFFFF00000, 0x00000000FFFFF};
+        const std::uint64_t fraction = round % 4 == 0 ? patterns[m_random() % std::size(patterns)]
+                                                      : m_random() & 0xFFFFFFFFFFFFF;
+        const std::uint64_t biased = 1023 - m_spread + m_random() % (2 * m_spread);
+        return doubleFromBits((biased << 52) | fraction);
+    }
+
+private:
+    std::mt19937_64 m_random{20221216};
+    std::uint64_t m_spread;
+};
+
+TEST(ExtendedArithmetic, MatchesTheBitByBitReference) {
+    RandomDoubles someDouble(300);
+    for (int round = 0; round < 20'000; ++round) {
+        const double a = someDouble(round), b = someDouble(round + 1), c = someDouble(round + 2);
+        const Extended product = Extended::product(b, c);
+        ASSERT_EQ(product, slowfloat::product(Extended::fromDouble(b), Extended::fromDouble(c), 64))
+            << b << ' ' << c;
+        ASSERT_EQ(Extended::quotient(a, product),
+                  slowfloat::quotient(Extended::fromDouble(a), product, 64))
+            << a << ' ' << b << ' ' << c;
+    }
+}
+
+std::uint64_t bitsOf(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+constexpr std::uint64_t overflows = 0x7FF0000000000000; // stands for std::nullopt below
+
+std::uint64_t toDoubleBits(Extended value) {
+    const std::optional<double> rounded = value.toDouble();
+    return rounded ? bitsOf(*rounded) : overflows;
+}
+
+TEST(ExtendedToDouble, RoundsOnceToNearestWithTiesToEven) {
+    struct Case {
+        Extended value;
+        std::uint64_t expected; // the Double's bits
+    };
+    const Case cases[] = {
+        // Exact, and the three sides of a tie in the 12th bit from the end.
+        {{one, -63}, 0x3FF0000000000000},                // 1
+        {{0x80000000000003FF, -63}, 0x3FF0000000000000}, // below half: down
+        {{0x8000000000000400, -63}, 0x3FF0000000000000}, // tie, even kept: down
+        {{0x8000000000000401, -63}, 0x3FF0000000000001}, // above half: up
+        {{0x8000000000000C00, -63}, 0x3FF0000000000002}, // tie, odd kept: up to even
+        {{0xFFFFFFFFFFFFFC00, -63}, 0x4000000000000000}, // the carry makes it 2
+        // The top of the range: the overflow begins at the tie above the largest finite.
+        {{0xFFFFFFFFFFFFF800, 960}, 0x7FEFFFFFFFFFFFFF},
+        {{0xFFFFFFFFFFFFFBFF, 960}, 0x7FEFFFFFFFFFFFFF},
+        {{0xFFFFFFFFFFFFFC00, 960}, overflows}, // ties to the even 2^1024
+        {{one, 961}, overflows},
+        {{one, 100000}, overflows},
+        // The bottom: subnormals keep fewer bits and round the same way.
+        {{one, -1085}, 0x0010000000000000},                // smallest normal
+        {{0xFFFFFFFFFFFFF000, -1086}, 0x000FFFFFFFFFFFFF}, // largest subnormal
+        {{0xFFFFFFFFFFFFF800, -1086}, 0x0010000000000000}, // tie rounds up into normal
+        {{one, -1137}, 0x0000000000000001},                // smallest subnormal
+        {{one, -1138}, 0x0000000000000000},                // half of it: ties to 0
+        {{0x8000000000000001, -1138}, 0x0000000000000001}, // just above half
+        {{0xFFFFFFFFFFFFFFFF, -1139}, 0x0000000000000000}, // below half
+        {{one, -5000}, 0x0000000000000000},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(toDoubleBits(c.value), c.expected)
+            << std::hex << c.value.significand() << std::dec << " x 2^" << c.value.exponent();
+}
+
+TEST(ExtendedToDouble, MatchesTheX87ConversionOverTheWholeRange) {
+    if constexpr (std::numeric_limits<long double>::digits != 64) {
+        GTEST_SKIP() << "long double is not the 80-bit format here";
+    } else {
+        std::mt19937_64 random(1234);
+        for (int round = 0; round < 1'000'000; ++round) {
+            // Runs of ones and zeros in the dropped bits on every other value.
+            std::uint64_t significand = random() | one;
+            if (round % 2 == 0)
+                significand =
+                    (significand & ~std::uint64_t{0xFFF}) | (round % 4 == 0 ? 0x400 : 0x3FF);
+            const int exponent = static_cast<int>(random() % 2300) - 1200;
+            const Extended value(significand, exponent);
+            // The hardware rounds a long double to a double in one step when it stores it.
+            const volatile double stored =
+                static_cast<double>(std::ldexp(static_cast<long double>(significand), exponent));
+            const double hardware = stored;
+            const std::uint64_t expected = std::isinf(hardware) ? overflows : bitsOf(hardware);
+            ASSERT_EQ(toDoubleBits(value), expected)
+                << std::hex << significand << std::dec << " x 2^" << exponent;
+        }
+    }
+}
+
+#ifndef __SIZEOF_INT128__
+TEST(ExtendedArithmetic, MatchesTheSlowReferenceOnRandomAndExtremeSignificands) {
+    GTEST_SKIP() << "no 128-bit whole numbers here; the bit-by-bit reference above runs";
+}
+#else
 __extension__ typedef unsigned __int128 u128;
 
 // The exact product of the significands, rounded by hand to 64 bits.
@@ -106,16 +216,7 @@ Extended slowQuotient(double a, Extended b) {
 }
 
 TEST(ExtendedArithmetic, MatchesTheSlowReferenceOnRandomAndExtremeSignificands) {
-    std::mt19937_64 random(20221216);
-    // Significands with long runs of ones and zeros make carries and ties likely.
-    const std::uint64_t patterns[] = {
-        0, 1, 0xFFFFFFFFFFFFF, 0x8000000000000, 0xFFFFFFFF00000, 0x00000000FFFFF};
-    auto someDouble = [&](int round) {
-        const std::uint64_t fraction =
-            round % 4 == 0 ? patterns[random() % std::size(patterns)] : random() & 0xFFFFFFFFFFFFF;
-        const std::uint64_t biased = 1023 - 300 + random() % 600;
-        return doubleFromBits((biased << 52) | fraction);
-    };
+    RandomDoubles someDouble(300);
     for (int round = 0; round < 2'000'000; ++round) {
         const double a = someDouble(round), b = someDouble(round + 1), c = someDouble(round + 2);
         const Extended product = Extended::product(b, c);

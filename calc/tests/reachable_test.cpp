@@ -5,6 +5,7 @@
 #include "extended.h"
 #include "fakewindow.h"
 #include "floattostr.h"
+#include "slowfloat.h"
 #include "testtext.h"
 
 #include <gtest/gtest.h>
@@ -129,13 +130,20 @@ TEST_F(BinomialAnswers, NamedCases) {
     EXPECT_EQ(pressText(35, 7), (*exact)[35][7]);
 }
 
+// nr / (kr × d) in Double arithmetic, each operation rounded to 53 bits, whatever the
+// width of the machine's floating-point registers.
+Extended inDoubles(int n, int k) {
+    const Extended divisor = slowfloat::product(Extended::fromDouble(factorial(k)),
+                                                Extended::fromDouble(factorial(n - k)), 53);
+    return slowfloat::quotient(Extended::fromDouble(factorial(n)), divisor, 53);
+}
+
 TEST(ExtendedQuotient, MattersFirstAt62And24) {
     // The same answers with the divisor and the quotient formed as Doubles.
     std::pair<int, int> firstDifference{-1, -1};
     for (int n = 0; n <= maxN && firstDifference.first < 0; ++n) {
         for (int k = 0; k <= n; ++k) {
-            const double inDoubles = factorial(n) / (factorial(k) * factorial(n - k));
-            if (vessmar::FloatToStr(Extended::fromDouble(inDoubles), {u','}) !=
+            if (vessmar::FloatToStr(inDoubles(n, k), {u','}) !=
                 vessmar::FloatToStr(answerValue(n, k), {u','})) {
                 firstDifference = {n, k};
                 break;

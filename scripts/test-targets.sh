@@ -1,0 +1,30 @@
+#!/bin/sh
+# Builds the calculation's tests for every other target and runs them: x86-64 with
+# clang, i686 and aarch64 Linux under qemu-user, x86_64 Windows under Wine. The i686
+# Windows build is compiled only: these machines run no 32-bit Windows code.
+#   scripts/test-targets.sh [TARGET...]   (default: all of them)
+# A TARGET is "clang" or the name of a file in cmake/toolchains/ without ".cmake".
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensurePackages $CROSS_PACKAGES
+
+targets=${*:-"clang i686-linux-gnu aarch64-linux-gnu x86_64-w64-mingw32 i686-w64-mingw32"}
+for target in $targets; do
+    start=$(date +%s)
+    build=build-$target
+    if [ "$target" = clang ]; then
+        CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DVESSMAR_WINDOW=OFF -DVESSMAR_BENCHMARKS=OFF
+    else
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake"
+    fi
+    cmake --build "$build"
+    if [ "$target" = i686-w64-mingw32 ]; then
+        echo "$target: built, not run (no 32-bit Windows code runs here)"
+    else
+        ctest --test-dir "$build" --output-on-failure
+    fi
+    echo "$target: $(($(date +%s) - start)) s"
+done
