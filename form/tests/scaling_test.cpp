@@ -5,7 +5,9 @@
 
 namespace {
 
+using vessmar::Rect;
 using vessmar::scaleRect;
+using vessmar::scaleSize;
 using vessmar::scaleValue;
 
 TEST(ScaleValue, RoundsHalvesAwayFromZero) {
@@ -28,8 +30,8 @@ TEST(ScaleValue, RoundsHalvesAwayFromZero) {
 
 TEST(ScaleRect, ScalesEdgesSoNeighboursStayAligned) {
     struct Case {
-        QRect at96;
-        QRect at144;
+        Rect at96;
+        Rect at144;
     };
     const Case cases[] = {
         {{62, 33, 32, 21}, {93, 50, 48, 31}},  // Edit1: top 49.5 → 50, bottom 81
@@ -39,10 +41,15 @@ TEST(ScaleRect, ScalesEdgesSoNeighboursStayAligned) {
     for (const Case &c : cases)
         EXPECT_EQ(scaleRect(c.at96, 144, 96), c.at144);
     // Two rectangles that touch at 96 still touch after any scaling.
-    const QRect upper(10, 11, 30, 13), lower(10, 24, 30, 7);
+    const Rect upper{10, 11, 30, 13}, lower{10, 24, 30, 7};
     for (int dpi : {72, 110, 120, 144, 168, 192, 240}) {
-        EXPECT_EQ(scaleRect(upper, dpi, 96).bottom() + 1, scaleRect(lower, dpi, 96).top()) << dpi;
+        EXPECT_EQ(scaleRect(upper, dpi, 96).bottom(), scaleRect(lower, dpi, 96).top) << dpi;
     }
+}
+
+TEST(ScaleSize, ScalesTheClientArea) {
+    EXPECT_EQ(scaleSize({319, 303}, 144, 96), (vessmar::Size{479, 455}));
+    EXPECT_EQ(scaleSize({319, 303}, 96, 96), (vessmar::Size{319, 303}));
 }
 
 } // namespace

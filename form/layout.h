@@ -1,0 +1,108 @@
+// The main window described once for every front end: its fixed properties and one row
+// per component, in plain integers (pixels at 96 pixels per inch) and UTF-8 texts.
+#pragma once
+
+#include <array>
+
+namespace vessmar {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+
+    friend constexpr bool operator==(const Size &, const Size &) = default;
+};
+
+// left, top, width, height; the right edge is left + width, the bottom top + height.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    constexpr int right() const { return left + width; }
+    constexpr int bottom() const { return top + height; }
+    friend constexpr bool operator==(const Rect &, const Rect &) = default;
+};
+
+enum class ComponentKind { Label, Edit, Button };
+
+struct ComponentRow {
+    const char *name;
+    ComponentKind kind;
+    Rect rect;        // relative to the client area; labels re-measure their size
+    const char *text; // UTF-8 caption or field text
+    int fontHeight;   // character height in pixels, without internal leading; 0 takes
+                      // the window's font
+};
+
+// The window: a single, fixed border with the system menu and a close box only (no
+// minimize or maximize box), the system's button-face colour, and one font face (in the
+// ANSI character set, regular, the window-text colour) for every component.
+struct WindowRow {
+    const char *caption;
+    Size clientSize;
+    const char *fontFamily;
+    int fontHeight;
+    int designDpi; // the resolution every position, size and font height is given for
+};
+
+inline constexpr WindowRow windowLayout{"Beräkna \"n över k\"", {319, 303}, "Arial", 13, 96};
+
+// In creation order; the fields and the button come last, so their tab order is the
+// order of the rows.
+inline constexpr std::array<ComponentRow, 16> componentLayout{{
+    {"Label1", ComponentKind::Label, {37, 14, 97, 16}, "Beräkna n över k", 0},
+    {"Label2", ComponentKind::Label, {38, 36, 23, 16}, "n = ", 0},
+    {"Label3", ComponentKind::Label, {38, 63, 19, 16}, "k =", 0},
+    {"Label4", ComponentKind::Label, {38, 121, 33, 16}, "Svar: ", 0},
+    {"Label5", ComponentKind::Label, {73, 121, 33, 16}, "vänta!", 0},
+    {"Label6",
+     ComponentKind::Label,
+     {18, 152, 272, 15},
+     "På hur många olika sätt kan man välja k st från n?",
+     12},
+    {"Label7",
+     ComponentKind::Label,
+     {18, 208, 203, 15},
+     "Hur många olika lottorader finns det?",
+     12},
+    {"Label8", ComponentKind::Label, {18, 225, 101, 15}, "Sätt n=35 och k=7.", 12},
+    {"Label9",
+     ComponentKind::Label,
+     {18, 249, 263, 15},
+     "På hur många sätt kan man välja 3 säkra av 13?",
+     12},
+    {"Label10", ComponentKind::Label, {18, 266, 101, 15}, "Sätt n=13 och k=3.", 12},
+    {"Label11", ComponentKind::Label, {245, 279, 58, 12}, "Vemtra 2022", 9},
+    {"Label12",
+     ComponentKind::Label,
+     {18, 168, 251, 15},
+     "Räknesättet eller formeln kallas \"n över k\" när ",
+     12},
+    {"Label13",
+     ComponentKind::Label,
+     {18, 184, 263, 15},
+     "inte ordningen på de valda har någon betydelse.",
+     12},
+    {"Edit1", ComponentKind::Edit, {62, 33, 32, 21}, "35", 0},
+    {"Edit2", ComponentKind::Edit, {62, 60, 32, 21}, "7", 0},
+    {"Button1", ComponentKind::Button, {37, 89, 57, 24}, "Beräkna", 0},
+}};
+
+// The row of the component called `name`, or nullptr.
+constexpr const ComponentRow *findComponent(const char *name) {
+    for (const ComponentRow &row : componentLayout) {
+        const char *a = row.name;
+        const char *b = name;
+        while (*a != '\0' && *a == *b) {
+            ++a;
+            ++b;
+        }
+        if (*a == *b)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace vessmar

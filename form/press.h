@@ -1,0 +1,31 @@
+// What every front end does with a press of "Beräkna" and with an error that escapes an
+// event handler.
+#pragma once
+
+#include "answer.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace vessmar {
+
+// A press of Button1: the answer calculation on the window's four operations, with the
+// process-wide FormatSettings in force at this moment. EOverflow leaves it, for the
+// application's error box; nothing else does.
+void Button1Click(AnswerWindow &window);
+
+// Runs an event handler so that no exception leaves it: an error that escapes is passed
+// to `report` (the application's HandleException); one that is not a std::exception as
+// "Unknown error". Example: guarded([] { throw EOverflow(); }, show) calls show with the
+// overflow.
+template <class Handler, class Report> void guarded(Handler &&handler, Report &&report) noexcept {
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        report(error);
+    } catch (...) {
+        report(std::runtime_error("Unknown error"));
+    }
+}
+
+} // namespace vessmar
