@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Regenerates the program icon from app/vessmar.svg: the 64x64 PNG (8-bit RGBA, fully
 opaque), the same pixels raw (app/vessmar.rgba, row by row, R G B A: the program embeds
-them, so that showing its icon needs no image decoder) and the Windows ICO (that one
-32-bit image, stored as PNG inside the ICO as Windows Vista and later read it).
+them, so that showing its icon needs no image decoder) and the Windows ICO
+(win32/vessmar.ico: that one 32-bit image, stored as PNG inside the ICO as Windows Vista
+and later read it).
 Needs rsvg-convert (Debian: librsvg2-bin)."""
 import pathlib
 import struct
@@ -68,4 +69,4 @@ image = png(width, height, rows)
 (app / "vessmar.png").write_bytes(image)
 header = struct.pack("<HHH", 0, 1, 1)  # reserved, type icon, one image
 entry = struct.pack("<BBBBHHII", 64, 64, 0, 0, 1, 32, len(image), 6 + 16)
-(app / "vessmar.ico").write_bytes(header + entry + image)
+(app.parent / "win32" / "vessmar.ico").write_bytes(header + entry + image)
