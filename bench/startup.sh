@@ -9,7 +9,7 @@ set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
 rounds=${2:-15}
-xprobe="$build/tests/xprobe/xprobe"
+xprobe="$build/qt/tests/xprobe/xprobe"
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
@@ -24,7 +24,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
         echo "floor $("$xprobe" --settle 500 -- "$floor" 2>/dev/null)"
         echo "text $("$xprobe" --settle 500 -- "$floor" --text 2>/dev/null)"
         i=$((i + 1))
-    done' sh "$xprobe" "$build/app/vessmar" "$build/bench/bare_window" "$rounds" >"$results"
+    done' sh "$xprobe" "$build/qt/vessmar" "$build/bench/bare_window" "$rounds" >"$results"
 
 awk '
 function sort(list, n, sorted,    i, j, t) {

@@ -20,5 +20,5 @@ trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y vessmar >/dev/null'
 entry=/usr/share/applications/se.vemtra.vessmar.desktop
 desktop-file-validate "$entry"
 command=$(sed -n 's/^Exec=//p' "$entry")
-tests/xprobe/smoke.sh "$build/tests/xprobe/xprobe" "$(command -v "$command")"
+qt/tests/xprobe/smoke.sh "$build/qt/tests/xprobe/xprobe" "$(command -v "$command")"
 echo "package check passed"

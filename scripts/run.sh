@@ -10,6 +10,6 @@ cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF 
 cmake --build build-run --target vessmar
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     ensurePackages xvfb xauth
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" build-run/app/vessmar
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" build-run/qt/vessmar
 fi
-exec build-run/app/vessmar
+exec build-run/qt/vessmar

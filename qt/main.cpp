@@ -1,4 +1,5 @@
 #include "application.h"
+#include "texts.h"
 #include "tform2.h"
 
 using namespace vessmar;
@@ -9,7 +10,8 @@ int main() {
     TApplication application;
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
-    Application->Title = QStringLiteral("n över k");
+    Application->Title = QString::fromUtf16(applicationTitle.data(),
+                                            static_cast<qsizetype>(applicationTitle.size()));
     Application->CreateForm(Form2);
     return Application->Run();
 }

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "formatsettings.h"
 #include "sessionend.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -115,9 +116,7 @@ void TApplication::HandleException(const std::exception &error) {
 }
 
 QString TApplication::exceptionText(const QString &message) {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
+    return QString::fromStdU16String(errorBoxText(message.toStdU16String()));
 }
 
 void TApplication::ShowException(const std::exception &error) {

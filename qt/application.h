@@ -3,6 +3,8 @@
 // regional number format up to date.
 #pragma once
 
+#include "press.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QApplication;
 
@@ -51,13 +54,8 @@ public:
     // Runs an event handler; an error that escapes it is reported by HandleException
     // and goes no further, so that no exception ever crosses Qt's event loop.
     template <class Handler> void guard(Handler &&handler) noexcept {
-        try {
-            handler();
-        } catch (const std::exception &error) {
-            HandleException(error);
-        } catch (...) {
-            HandleException(std::runtime_error("Unknown error"));
-        }
+        guarded(std::forward<Handler>(handler),
+                [this](const std::exception &error) { HandleException(error); });
     }
 
     // The application-wide entry for an error that escaped a handler: ShowException.

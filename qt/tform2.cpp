@@ -3,8 +3,8 @@
 #include "answer.h"
 #include "application.h"
 #include "dialogs.h"
-#include "formatsettings.h"
 #include "layout.h"
+#include "press.h"
 #include "scaling.h"
 
 #include <QGuiApplication>
@@ -38,7 +38,16 @@ private:
 };
 
 int screenDpi(const QScreen *screen) {
-    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch())) : designDpi;
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch()))
+                  : windowLayout.designDpi;
+}
+
+QRect toQRect(const Rect &rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
+Rect fromQRect(const QRect &rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 // Every label of the window measured again in its current font.
@@ -56,7 +65,7 @@ QFont layoutFont(int height) {
 
 } // namespace
 
-TForm2::TForm2() : m_dpi(designDpi) {
+TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(windowLayout.caption));
@@ -65,7 +74,7 @@ TForm2::TForm2() : m_dpi(designDpi) {
     colours.setColor(QPalette::Window, colours.color(QPalette::Button)); // the button face
     setPalette(colours);
     setAutoFillBackground(true);
-    setFixedSize(windowLayout.clientSize);
+    setFixedSize(windowLayout.clientSize.width, windowLayout.clientSize.height);
 
     for (const ComponentRow &row : componentLayout) {
         const QString text = QString::fromUtf8(row.text);
@@ -94,9 +103,9 @@ TForm2::TForm2() : m_dpi(designDpi) {
         if (row.fontHeight != 0)
             widget->setFont(layoutFont(row.fontHeight));
         if (row.kind == ComponentKind::Label)
-            widget->move(row.rect.topLeft());
+            widget->move(row.rect.left, row.rect.top);
         else
-            widget->setGeometry(row.rect);
+            widget->setGeometry(toQRect(row.rect));
     }
     measureLabels(*this);
 
@@ -140,7 +149,7 @@ template <class Component> Component *TForm2::component(const char *name) {
 void TForm2::Button1Click(QObject *Sender) {
     Q_UNUSED(Sender)
     FormAnswerWindow window(*this);
-    calculateAnswer(window, FormatSettings);
+    vessmar::Button1Click(window);
 }
 
 void TForm2::scaleTo(int newDpi) {
@@ -149,11 +158,12 @@ void TForm2::scaleTo(int newDpi) {
     const int oldDpi = m_dpi;
     m_dpi = newDpi;
 
-    setFixedSize(scaleSize(size(), newDpi, oldDpi));
+    const Size client = scaleSize({width(), height()}, newDpi, oldDpi);
+    setFixedSize(client.width, client.height);
     // Only the layout's own components: a box open over the window is a child too.
     for (const ComponentRow &row : componentLayout) {
         QWidget *child = component<QWidget>(row.name);
-        const QRect scaled = scaleRect(child->geometry(), newDpi, oldDpi);
+        const QRect scaled = toQRect(scaleRect(fromQRect(child->geometry()), newDpi, oldDpi));
         if (qobject_cast<TLabel *>(child))
             child->move(scaled.topLeft());
         else
