@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Regenerates the program icon from app/vessmar.svg: the 64x64 PNG (8-bit RGBA, fully
-opaque), the same pixels raw (app/vessmar.rgba, row by row, R G B A: the program embeds
+"""Regenerates the program icon from form/icon/vessmar.svg: the 64x64 PNG (8-bit RGBA, fully
+opaque), the same pixels raw (form/icon/vessmar.rgba, row by row, R G B A: the program embeds
 them, so that showing its icon needs no image decoder) and the Windows ICO
 (win32/vessmar.ico: that one 32-bit image, stored as PNG inside the ICO as Windows Vista
 and later read it).
@@ -10,7 +10,8 @@ import struct
 import subprocess
 import zlib
 
-app = pathlib.Path(__file__).resolve().parent.parent / "app"
+top = pathlib.Path(__file__).resolve().parent.parent
+icon = top / "form" / "icon"
 
 
 def chunks(data):
@@ -61,12 +62,12 @@ def png(width, height, rows):
             + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
 
 
-rendered = subprocess.run(["rsvg-convert", "-w", "64", "-h", "64", str(app / "vessmar.svg")],
+rendered = subprocess.run(["rsvg-convert", "-w", "64", "-h", "64", str(icon / "vessmar.svg")],
                           check=True, capture_output=True).stdout
 width, height, rows = rgba_rows(rendered)
-(app / "vessmar.rgba").write_bytes(b"".join(rows))
+(icon / "vessmar.rgba").write_bytes(b"".join(rows))
 image = png(width, height, rows)
-(app / "vessmar.png").write_bytes(image)
+(icon / "vessmar.png").write_bytes(image)
 header = struct.pack("<HHH", 0, 1, 1)  # reserved, type icon, one image
 entry = struct.pack("<BBBBHHII", 64, 64, 0, 0, 1, 32, len(image), 6 + 16)
-(app.parent / "win32" / "vessmar.ico").write_bytes(header + entry + image)
+(top / "win32" / "vessmar.ico").write_bytes(header + entry + image)
