@@ -4,9 +4,9 @@
 BUILD_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth desktop-file-utils appstream"
 # The other targets: clang, Debian's cross compilers, GoogleTest's sources to build for
-# them, qemu-user and 64-bit Wine to run what they build.
+# them, qemu-user and 64-bit Wine to run what they build, nsis for the Windows installer.
 CROSS_PACKAGES="clang googletest g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-static
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64"
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 nsis"
 
 # ensurePackages <package>... : apt-get installs those not yet installed.
 ensurePackages() {

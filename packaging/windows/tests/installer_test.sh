@@ -1,0 +1,41 @@
+#!/bin/sh
+# Installs the 64-bit installer silently under Wine, checks the files, the Start-menu
+# entry and the Apps & features entry, starts the installed program and closes it, then
+# uninstalls silently and checks that everything is gone.
+#   installer_test.sh <wine-run.sh> <setup.exe> <winprobe.exe>
+# WINEPREFIX names the private prefix, as for every Windows test.
+set -eu
+wine=$1 setup=$2 probe=$3
+programs="$WINEPREFIX/drive_c/Program Files/vessmar"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/n över k.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\se.vemtra.vessmar'
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+"$wine" "$setup" /S
+[ -f "$programs/vessmar.exe" ] || fail "vessmar.exe not installed"
+[ -f "$programs/uninstall.exe" ] || fail "no uninstaller"
+[ -f "$shortcut" ] || fail "no Start-menu entry"
+entry=$("$wine" reg query "$key" | tr -d '\r')
+for expected in 'DisplayVersion *REG_SZ *1\.0\.0\.0' 'Publisher *REG_SZ *Vemtra' \
+    'DisplayIcon *REG_SZ *C:\\Program Files\\vessmar\\vessmar\.exe,0' \
+    'UninstallString *REG_SZ *"C:\\Program Files\\vessmar\\uninstall\.exe"' \
+    'DisplayName *REG_SZ *n .*ver k$'; do
+    printf '%s\n' "$entry" | grep -q "$expected" || fail "Apps & features entry lacks $expected: $entry"
+done
+
+out=$("$wine" "$probe" 'C:\Program Files\vessmar\vessmar.exe')
+echo "$out"
+printf '%s\n' "$out" | grep -q '^title=Beräkna "n över k" shown=[0-9.]* exit=0$' || fail "the installed program did not start and end"
+
+# The uninstaller copies itself away and returns at once: wait for it to finish.
+"$wine" "$programs/uninstall.exe" /S
+for _ in $(seq 100); do
+    [ -e "$programs" ] || break
+    sleep 0.2
+done
+[ ! -e "$programs" ] || fail "the program folder is still there"
+[ ! -e "$shortcut" ] || fail "the Start-menu entry is still there"
+if "$wine" reg query "$key" >/dev/null 2>&1; then
+    fail "the Apps & features entry is still there"
+fi
+echo "installer test passed"
