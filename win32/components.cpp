@@ -1,0 +1,108 @@
+#include "components.h"
+
+#include "texts.h"
+#include "winapi.h"
+
+#include <stdexcept>
+
+namespace vessmar::win32 {
+
+void TControl::create(HWND parent, int id, const ComponentRow &row, HFONT font) {
+    m_name = row.name;
+    m_bounds = row.rect;
+    const std::wstring text = wide(fromUtf8(row.text));
+    m_handle = CreateWindowExW(
+        exStyle(), windowClass(), text.c_str(), WS_CHILD | WS_VISIBLE | style(), m_bounds.left,
+        m_bounds.top, m_bounds.width, m_bounds.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (m_handle == nullptr)
+        throw std::runtime_error(std::string("The control ") + row.name + " could not be created");
+    SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    configure();
+}
+
+void TControl::setBounds(Rect bounds) noexcept {
+    m_bounds = bounds;
+    SetWindowPos(m_handle, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TControl::setFont(HFONT font) noexcept {
+    SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+std::u16string TControl::text() const {
+    return utf16(windowText(m_handle));
+}
+
+DWORD TLabel::style() const noexcept {
+    return SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+}
+
+void TLabel::setCaption(std::u16string_view caption) {
+    SetWindowTextW(m_handle, wide(caption).c_str());
+    measure();
+}
+
+void TLabel::setBounds(Rect bounds) noexcept {
+    m_bounds.left = bounds.left;
+    m_bounds.top = bounds.top;
+    SetWindowPos(m_handle, nullptr, m_bounds.left, m_bounds.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TLabel::setFont(HFONT font) noexcept {
+    TControl::setFont(font);
+    measure();
+}
+
+void TLabel::measure() noexcept {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(m_handle, WM_GETFONT, 0, 0));
+    Size size;
+    try {
+        size = measureText(font, windowText(m_handle));
+    } catch (...) {
+        return; // no memory for the caption: the label keeps its size
+    }
+    m_bounds.width = size.width;
+    m_bounds.height = size.height;
+    SetWindowPos(m_handle, nullptr, 0, 0, size.width, size.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(m_handle, nullptr, TRUE);
+}
+
+DWORD TEdit::style() const noexcept {
+    return WS_TABSTOP | ES_CENTER | ES_NUMBER | ES_AUTOHSCROLL;
+}
+
+void TEdit::configure() noexcept {
+    // Without a limit of its own an edit control stops at 30,000 characters; 0 lifts it
+    // to the most the system allows.
+    SendMessageW(m_handle, EM_SETLIMITTEXT, 0, 0);
+}
+
+void TEdit::setText(std::u16string_view text) noexcept {
+    try {
+        SetWindowTextW(m_handle, wide(text).c_str());
+    } catch (...) {
+        // no memory for the copy: the field keeps its text
+    }
+}
+
+void TEdit::selectAll() noexcept {
+    SendMessageW(m_handle, EM_SETSEL, 0, -1);
+}
+
+DWORD TButton::style() const noexcept {
+    return WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
+}
+
+void TButton::setDefaultLook(bool on) noexcept {
+    SendMessageW(m_handle, BM_SETSTYLE, (on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
+}
+
+bool TButton::hasDefaultLook() const noexcept {
+    return (GetWindowLongPtrW(m_handle, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+} // namespace vessmar::win32

@@ -1,0 +1,15 @@
+// The program's entry point: the start-up order of the application object.
+#include "application.h"
+
+#include <windows.h>
+
+using namespace vessmar;
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    TApplication application;
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    Application->Title = u"n över k";
+    Application->CreateForm(Form2);
+    return Application->Run();
+}

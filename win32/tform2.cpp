@@ -1,0 +1,361 @@
+#include "tform2.h"
+
+#include "answer.h"
+#include "application.h"
+#include "dialogs.h"
+#include "press.h"
+#include "scaling.h"
+#include "texts.h"
+#include "winapi.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <stdexcept>
+#include <utility>
+
+namespace vessmar {
+
+TForm2 *Form2 = nullptr;
+
+namespace {
+
+// The four window operations of a press, on the form's components.
+class FormAnswerWindow : public AnswerWindow {
+public:
+    explicit FormAnswerWindow(TForm2 &form) : m_form(form) {}
+    std::u16string edit1Text() override { return m_form.Edit1.text(); }
+    std::u16string edit2Text() override { return m_form.Edit2.text(); }
+    void showMessage(std::u16string_view text) override { ShowMessagePos(text, -1, -1); }
+    void setLabel5Caption(std::u16string_view text) override { m_form.Label5.setCaption(text); }
+
+private:
+    TForm2 &m_form;
+};
+
+void registerWindowClass(WNDPROC windowProc) {
+    static const ATOM registered = [windowProc] {
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.hInstance = instance;
+        // The program icon, shared with the system (never destroyed).
+        windowClass.hIcon = static_cast<HICON>(
+            LoadImageW(instance, L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = TForm2::className;
+        return RegisterClassExW(&windowClass);
+    }();
+    if (registered == 0)
+        throw std::runtime_error("The window class could not be registered");
+}
+
+// The registered message that a restarted shell broadcasts.
+UINT taskbarCreatedMessage() noexcept {
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+} // namespace
+
+TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
+    registerWindowClass(&TForm2::windowProc);
+    m_fonts.push_back({windowLayout.fontHeight, win32::layoutFont(windowLayout.fontHeight)});
+    m_clientSize = windowLayout.clientSize;
+    const Size outer = win32::windowSizeForClient(m_clientSize, windowStyle, 0, m_dpi);
+    const std::wstring caption = win32::wide(fromUtf8(windowLayout.caption));
+    // The window procedure takes ownership of the handle at WM_NCCREATE, so that the
+    // messages of creation already reach this object.
+    CreateWindowExW(0, className, caption.c_str(), windowStyle, 0, 0, outer.width, outer.height,
+                    nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (handle() == nullptr)
+        throw std::runtime_error("The main window could not be created");
+
+    // Created in z-order: a field follows the label that names it for screen readers, and
+    // the fields and the button come in their tab order.
+    const std::pair<const char *, win32::TControl *> zOrder[] = {
+        {"Label1", &Label1},   {"Label2", &Label2},   {"Edit1", &Edit1},     {"Label3", &Label3},
+        {"Edit2", &Edit2},     {"Button1", &Button1}, {"Label4", &Label4},   {"Label5", &Label5},
+        {"Label6", &Label6},   {"Label7", &Label7},   {"Label8", &Label8},   {"Label9", &Label9},
+        {"Label10", &Label10}, {"Label11", &Label11}, {"Label12", &Label12}, {"Label13", &Label13},
+    };
+    static_assert(std::size(zOrder) == componentLayout.size());
+    int id = 100;
+    for (const auto &[name, control] : zOrder) {
+        const ComponentRow *row = findComponent(name);
+        if (row == nullptr)
+            throw std::logic_error(std::string("No layout row for ") + name);
+        const std::size_t font = fontFor(row->fontHeight);
+        control->create(handle(), id++, *row, m_fonts[font].font.get());
+        m_components.push_back({control, font});
+    }
+    m_tabOrder = {Edit1.handle(), Edit2.handle(), Button1.handle()};
+    Edit1.selectAll();
+    m_savedFocus = Edit1.handle();
+
+    setClientSize(m_clientSize);
+    scaleTo(win32::dpiForWindow(handle()));
+}
+
+TForm2::~TForm2() {
+    // The window goes first, while the fonts its controls use still exist; closing it
+    // here is not the user's close and does not end the program.
+    m_disposing = true;
+    m_window.reset();
+}
+
+std::size_t TForm2::fontFor(int height) {
+    if (height == 0)
+        return 0;
+    for (std::size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i].height == height)
+            return i;
+    m_fonts.push_back({height, win32::layoutFont(height)});
+    return m_fonts.size() - 1;
+}
+
+void TForm2::Button1Click(HWND Sender) {
+    (void)Sender;
+    FormAnswerWindow window(*this);
+    ::vessmar::Button1Click(window);
+}
+
+void TForm2::scaleTo(int newDpi) {
+    if (newDpi <= 0 || newDpi == m_dpi)
+        return;
+    const int oldDpi = m_dpi;
+    // Every new font first: if one cannot be had, nothing has changed.
+    std::vector<win32::Font> fonts;
+    fonts.reserve(m_fonts.size());
+    for (const LayoutFont &font : m_fonts)
+        fonts.push_back(win32::layoutFont(scaleValue(font.height, newDpi, oldDpi)));
+
+    m_dpi = newDpi;
+    for (std::size_t i = 0; i < m_fonts.size(); ++i) {
+        m_fonts[i].height = scaleValue(m_fonts[i].height, newDpi, oldDpi);
+        std::swap(m_fonts[i].font, fonts[i]); // `fonts` now holds the old ones
+    }
+    for (const Placed &placed : m_components) {
+        placed.control->setBounds(scaleRect(placed.control->bounds(), newDpi, oldDpi));
+        placed.control->setFont(m_fonts[placed.font].font.get()); // labels measure again
+    }
+    m_clientSize = scaleSize(m_clientSize, newDpi, oldDpi);
+    setClientSize(m_clientSize);
+    // The old fonts are deleted here, now that no control uses them.
+}
+
+void TForm2::setClientSize(Size size) noexcept {
+    const HWND window = handle();
+    if (IsIconic(window) || IsZoomed(window)) {
+        // The size to come back to when the window is restored.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(window, &placement);
+        const Size outer = win32::windowSizeForClient(size, windowStyle, 0, m_dpi);
+        placement.rcNormalPosition.right = placement.rcNormalPosition.left + outer.width;
+        placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + outer.height;
+        SetWindowPlacement(window, &placement);
+        return;
+    }
+    // The frame as the system draws it now, whatever its metrics at this resolution.
+    RECT outer{}, inner{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &inner);
+    const int frameWidth = (outer.right - outer.left) - (inner.right - inner.left);
+    const int frameHeight = (outer.bottom - outer.top) - (inner.bottom - inner.top);
+    SetWindowPos(window, nullptr, 0, 0, size.width + frameWidth, size.height + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm2::placeAtFirstShow() noexcept {
+    RECT frame{};
+    GetWindowRect(handle(), &frame);
+    MONITORINFO primary{};
+    primary.cbSize = sizeof primary;
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary))
+        return;
+    const RECT &screen = primary.rcMonitor;
+    const int left = screen.left + ((screen.right - screen.left) - (frame.right - frame.left)) / 2;
+    const int top = screen.top + ((screen.bottom - screen.top) - (frame.bottom - frame.top)) / 2;
+    SetWindowPos(handle(), nullptr, std::max(left, GetSystemMetrics(SM_XVIRTUALSCREEN)),
+                 std::max(top, GetSystemMetrics(SM_YVIRTUALSCREEN)), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm2::showFirst(int showCommand) noexcept {
+    placeAtFirstShow();
+    ShowWindow(handle(), showCommand);
+    UpdateWindow(handle());
+}
+
+void TForm2::focusControl(HWND control, bool fromKeyboard) noexcept {
+    if (control == nullptr)
+        return;
+    if (fromKeyboard && control != Button1.handle())
+        SendMessageW(control, EM_SETSEL, 0, -1);
+    SetFocus(control);
+}
+
+void TForm2::focusNeighbour(bool previous) noexcept {
+    const auto current = std::find(m_tabOrder.begin(), m_tabOrder.end(), GetFocus());
+    if (current == m_tabOrder.end())
+        return;
+    const std::size_t count = m_tabOrder.size();
+    const auto index = static_cast<std::size_t>(current - m_tabOrder.begin());
+    focusControl(m_tabOrder[(index + (previous ? count - 1 : 1)) % count], true);
+}
+
+bool TForm2::preTranslateMessage(const MSG &message) noexcept {
+    if (message.hwnd != Button1.handle() || Button1.handle() == nullptr)
+        return false;
+    const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    if (keyDown && message.wParam == VK_RETURN) {
+        const bool modified =
+            GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+        if (!modified)
+            SendMessageW(handle(), WM_COMMAND,
+                         MAKEWPARAM(GetDlgCtrlID(Button1.handle()), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(Button1.handle()));
+        return true;
+    }
+    if (message.message != WM_KEYDOWN)
+        return false;
+    switch (message.wParam) {
+    case VK_RIGHT:
+    case VK_DOWN:
+        focusNeighbour(false);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+        focusNeighbour(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm2::onCommand(WPARAM wParam, LPARAM lParam) {
+    // Enter in a field and Esc arrive as IDOK and IDCANCEL from the dialog navigation and
+    // do nothing: the window has no default and no cancel button.
+    const auto from = reinterpret_cast<HWND>(lParam);
+    if (from == nullptr || from != Button1.handle())
+        return;
+    switch (HIWORD(wParam)) {
+    case BN_CLICKED:
+        Button1Click(from);
+        break;
+    case BN_SETFOCUS:
+        Button1.setDefaultLook(true);
+        break;
+    case BN_KILLFOCUS:
+        Button1.setDefaultLook(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm2::onDpiChanged(int newDpi, const RECT &suggested) {
+    scaleTo(newDpi);
+    SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The suggestion is the old frame scaled; the client area keeps exactly its size.
+    setClientSize(m_clientSize);
+}
+
+bool TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+    switch (message) {
+    case WM_COMMAND:
+        onCommand(wParam, lParam);
+        return true;
+    case WM_CTLCOLORSTATIC: {
+        // Labels draw their text over the window's colour.
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        return true;
+    }
+    case WM_ACTIVATE:
+        // A window that is not a dialog keeps its focus across deactivation itself.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(handle(), focus))
+                m_savedFocus = focus;
+            return false;
+        }
+        if (HIWORD(wParam) != 0) // activated while minimized: no focus to give
+            return false;
+        if (m_savedFocus != nullptr && IsWindow(m_savedFocus))
+            SetFocus(m_savedFocus);
+        result = 0;
+        return true;
+    case WM_SETFOCUS:
+        if (m_savedFocus != nullptr && IsWindow(m_savedFocus))
+            SetFocus(m_savedFocus);
+        return true;
+    case WM_NEXTDLGCTL: {
+        // Where the dialog navigation asks for it: lParam set, wParam is the control;
+        // otherwise wParam chooses the previous (non-zero) or the next tab stop.
+        const HWND target = LOWORD(lParam) != 0
+                                ? reinterpret_cast<HWND>(wParam)
+                                : GetNextDlgTabItem(handle(), GetFocus(), wParam != 0);
+        focusControl(target, true);
+        return true;
+    }
+    case win32::dpiChangedMessage:
+        onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT *>(lParam));
+        return true;
+    case WM_SETTINGCHANGE:
+        if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t *>(lParam), L"intl") == 0 &&
+            Application != nullptr)
+            Application->readRegionalFormat();
+        return false;
+    case WM_ENDSESSION:
+        // The session ends: the same clean-up as a close, at once.
+        if (wParam != FALSE)
+            DestroyWindow(handle());
+        return true;
+    case WM_DESTROY:
+        if (!m_disposing)
+            PostQuitMessage(0);
+        return true;
+    default:
+        if (message == taskbarCreatedMessage() && Application != nullptr)
+            Application->readRegionalFormat();
+        return false;
+    }
+}
+
+LRESULT CALLBACK TForm2::windowProc(HWND window, UINT message, WPARAM wParam,
+                                    LPARAM lParam) noexcept {
+    if (message == WM_NCCREATE) {
+        auto *form =
+            static_cast<TForm2 *>(reinterpret_cast<const CREATESTRUCTW *>(lParam)->lpCreateParams);
+        form->m_window.reset(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto *form = reinterpret_cast<TForm2 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY && form != nullptr) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->m_window.disown();
+        form = nullptr;
+    }
+    if (form == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+
+    LRESULT result = 0;
+    bool handled = false;
+    guarded([&] { handled = form->handleMessage(message, wParam, lParam, result); },
+            [](const std::exception &error) {
+                if (Application != nullptr)
+                    Application->HandleException(error);
+            });
+    return handled ? result : DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace vessmar

@@ -1,0 +1,111 @@
+// The program's only window, on Win32: two number fields, the button "Beräkna", the
+// answer label and the explanatory text, built from `componentLayout`, scaled to the
+// resolution of its monitor, with the keyboard and focus rules of a dialog.
+#pragma once
+
+#include "components.h"
+#include "handles.h"
+#include "layout.h"
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vessmar {
+
+class TForm2 {
+public:
+    // The name of the window class; the program's window is found by it and its caption.
+    static constexpr const wchar_t *className = L"TForm2";
+
+    // Builds the window from its layout, hidden, at the left top of the primary monitor
+    // and scaled from 96 pixels per inch to that monitor's resolution.
+    // Throws: std::runtime_error when the system creates no window, control or font.
+    // Example: TForm2 form; form.Edit1.text() == u"35".
+    TForm2();
+    // Destroys the window and its controls, without ending the program.
+    ~TForm2();
+    TForm2(const TForm2 &) = delete;
+    TForm2 &operator=(const TForm2 &) = delete;
+
+    // The window, or null once it has been closed.
+    HWND handle() const noexcept { return m_window.get(); }
+
+    // The press: the answer calculation with this window's fields, order box and answer
+    // label. Throws EOverflow (for the application's error box); nothing else.
+    // Example: with fields "13" and "3", Label5 shows "286" afterwards.
+    void Button1Click(HWND Sender);
+
+    // Shows the window for the first time with a ShowWindow command, centred on the whole
+    // primary monitor (frame included, never left of or above the virtual desktop),
+    // `Edit1` holding the focus with its text selected.
+    // Accepts: SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE and the like.
+    // Throws: nothing.
+    void showFirst(int showCommand) noexcept;
+
+    // The keyboard rules that the system's dialog navigation does not give, applied to a
+    // message from the loop before that navigation: Enter on the button presses it unless
+    // Shift, Ctrl or Alt is held; arrows on the button move the focus through the fields
+    // and the button, cycling. Returns true when the message has been dealt with.
+    // Throws: nothing. Example: Right on Button1 focuses Edit1.
+    bool preTranslateMessage(const MSG &message) noexcept;
+
+    // The resolution the layout is currently scaled to.
+    int pixelsPerInch() const noexcept { return m_dpi; }
+    // The client size the window keeps at the current resolution.
+    Size clientSize() const noexcept { return m_clientSize; }
+    // Rescales the client size, every component's edges and every font from the current
+    // resolution to `newDpi`, then measures the labels again.
+    // Accepts: newDpi > 0. Throws: std::runtime_error when a font cannot be created.
+    // Example: scaleTo(144) from 96 moves Edit1 to 93, 50 with size 48 x 31.
+    void scaleTo(int newDpi);
+
+    // The components, in the z-order in which they stand (and screen readers read them).
+    win32::TLabel Label1, Label2;
+    win32::TEdit Edit1;
+    win32::TLabel Label3;
+    win32::TEdit Edit2;
+    win32::TButton Button1;
+    win32::TLabel Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11, Label12,
+        Label13;
+
+private:
+    struct LayoutFont {
+        int height;
+        win32::Font font;
+    };
+    struct Placed {
+        win32::TControl *control;
+        std::size_t font; // index into m_fonts
+    };
+    static constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU;
+
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
+    void onCommand(WPARAM wParam, LPARAM lParam);
+    void onDpiChanged(int newDpi, const RECT &suggested);
+    void setClientSize(Size size) noexcept;
+    void placeAtFirstShow() noexcept;
+    // Gives the focus to one of the fields or the button; from the keyboard, a field's
+    // whole text is selected.
+    void focusControl(HWND control, bool fromKeyboard) noexcept;
+    void focusNeighbour(bool previous) noexcept;
+    std::size_t fontFor(int height);
+
+    win32::Window m_window;
+    std::vector<LayoutFont> m_fonts; // [0] is the window's font
+    std::vector<Placed> m_components;
+    std::array<HWND, 3> m_tabOrder{};
+    HWND m_savedFocus = nullptr;
+    Size m_clientSize;
+    int m_dpi;
+    bool m_disposing = false;
+};
+
+// The one main window, while it exists.
+extern TForm2 *Form2;
+
+} // namespace vessmar
