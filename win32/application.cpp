@@ -70,14 +70,16 @@ int TApplication::startupShowCommand() noexcept {
 void TApplication::dispatch(MSG &message) noexcept {
     TForm2 *form = m_mainForm.get();
     if (form != nullptr && form->handle() != nullptr) {
-        if (form->preTranslateMessage(message))
+        // The window's own keys, then Tab, Shift+Tab, Enter and Esc as in a dialog.
+        if (form->preTranslateMessage(message) || IsDialogMessageW(form->handle(), &message)) {
+            form->updateDefaultLook();
             return;
-        // Tab, Shift+Tab, Enter and Esc as in a dialog.
-        if (IsDialogMessageW(form->handle(), &message))
-            return;
+        }
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    if (form != nullptr)
+        form->updateDefaultLook();
 }
 
 bool TApplication::processMessages() noexcept {

@@ -94,11 +94,12 @@ void TEdit::selectAll() noexcept {
 }
 
 DWORD TButton::style() const noexcept {
-    return WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
+    return WS_TABSTOP | BS_PUSHBUTTON;
 }
 
 void TButton::setDefaultLook(bool on) noexcept {
-    SendMessageW(m_handle, BM_SETSTYLE, (on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY, TRUE);
+    if (on != hasDefaultLook())
+        SendMessageW(m_handle, BM_SETSTYLE, on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 bool TButton::hasDefaultLook() const noexcept {

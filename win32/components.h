@@ -83,10 +83,11 @@ protected:
     void configure() noexcept override;
 };
 
-// A push button that tells its parent when it gains and loses the focus, so that the
-// window can give it the default-button look exactly while it has the focus.
+// A push button. It sends no focus notifications (with them, the second click of a double
+// click would not press it); the window gives it the default-button look instead.
 class TButton : public TControl {
 public:
+    // Draws the button as the default button, or not; nothing happens when it already is.
     void setDefaultLook(bool on) noexcept;
     bool hasDefaultLook() const noexcept;
 

@@ -244,19 +244,13 @@ void TForm2::onCommand(WPARAM wParam, LPARAM lParam) {
     const auto from = reinterpret_cast<HWND>(lParam);
     if (from == nullptr || from != Button1.handle())
         return;
-    switch (HIWORD(wParam)) {
-    case BN_CLICKED:
+    if (HIWORD(wParam) == BN_CLICKED)
         Button1Click(from);
-        break;
-    case BN_SETFOCUS:
-        Button1.setDefaultLook(true);
-        break;
-    case BN_KILLFOCUS:
-        Button1.setDefaultLook(false);
-        break;
-    default:
-        break;
-    }
+}
+
+void TForm2::updateDefaultLook() noexcept {
+    if (handle() != nullptr)
+        Button1.setDefaultLook(GetFocus() == Button1.handle());
 }
 
 void TForm2::onDpiChanged(int newDpi, const RECT &suggested) {

@@ -52,6 +52,11 @@ public:
     // Throws: nothing. Example: Right on Button1 focuses Edit1.
     bool preTranslateMessage(const MSG &message) noexcept;
 
+    // Gives the button the default-button look exactly while it has the focus; the loop
+    // calls it after every message, since every change of focus comes from one.
+    // Throws: nothing.
+    void updateDefaultLook() noexcept;
+
     // The resolution the layout is currently scaled to.
     int pixelsPerInch() const noexcept { return m_dpi; }
     // The client size the window keeps at the current resolution.

@@ -44,6 +44,10 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs) {
 
 } // namespace
 
+bool runningOnWine() {
+    return win32::systemFunction<void (*)()>(L"ntdll.dll", "wine_get_version") != nullptr;
+}
+
 void pump() {
     for (int round = 0; round < 3; ++round) {
         Application->processMessages();

@@ -83,6 +83,9 @@ SeenBox readBox(HWND box);
 std::vector<SeenBox> withBoxes(const std::function<void()> &action,
                                CloseBy how = CloseBy::okButton);
 
+// Whether these tests run under Wine rather than on Windows.
+bool runningOnWine();
+
 // Every test gets a new main window, shown normally, active, with the focus in Edit1,
 // and an application object whose Title is the program's.
 class WindowTest : public ::testing::Test {

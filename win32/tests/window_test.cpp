@@ -1,0 +1,303 @@
+// The main window driven with real input: every outcome of a press by a click and by the
+// keyboard, the keyboard and focus rules, the fields, and both boxes with every way of
+// closing them.
+#include "windowtest.h"
+
+#include "answer.h"
+#include "dialogs.h"
+#include "formatsettings.h"
+#include "handles.h"
+#include "testtext.h"
+#include "winapi.h"
+
+#include <cstring>
+#include <string>
+
+using namespace vessmar;
+using namespace vessmar::test;
+
+namespace {
+
+enum class Way { click, keyboard };
+
+const wchar_t *const overflowText = L"Floating point overflow.";
+const wchar_t *const orderText = L"k får inte var större än n";
+
+// Puts text on the clipboard as the user's copy would.
+void setClipboardText(HWND owner, const std::wstring &text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    ASSERT_NE(memory, nullptr);
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
+        GlobalFree(memory); // still ours when the clipboard did not take it
+    CloseClipboard();
+}
+
+std::pair<DWORD, DWORD> selectionOf(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+int widthOf(HWND control) {
+    const RECT bounds = boundsOf(control);
+    return bounds.right - bounds.left;
+}
+
+void expectCentredOnWorkArea(const SeenBox &box, HWND mainWindow) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(mainWindow, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT &area = monitor.rcWork;
+    const LONG width = box.frame.right - box.frame.left;
+    const LONG height = box.frame.bottom - box.frame.top;
+    EXPECT_EQ(box.frame.left, area.left + (area.right - area.left - width) / 2);
+    EXPECT_EQ(box.frame.top, area.top + (area.bottom - area.top - height) / 2);
+}
+
+class WindowBehaviourTest : public WindowTest {
+protected:
+    void pressBy(Way way) {
+        if (way == Way::click) {
+            clickAt(form().Button1.handle());
+        } else {
+            // Tab from the k field to the button, then Enter.
+            SetFocus(form().Edit2.handle());
+            pressKeys(VK_TAB);
+            pressKeys(VK_RETURN);
+        }
+    }
+};
+
+TEST_F(WindowBehaviourTest, startsInTheNFieldWithItsTextSelected) {
+    EXPECT_EQ(GetFocus(), form().Edit1.handle());
+    EXPECT_EQ(selectionOf(form().Edit1.handle()), (std::pair<DWORD, DWORD>{0, 2}));
+    EXPECT_EQ(textOf(form().Edit2.handle()), u"7");
+    EXPECT_EQ(label5(), u"vänta!");
+    EXPECT_FALSE(form().Button1.hasDefaultLook());
+}
+
+TEST_F(WindowBehaviourTest, everyPressOutcomeByClickAndByKeyboard) {
+    ASSERT_EQ(FormatSettings.DecimalSeparator, u'.') << "the prefix's locale writes decimals";
+    struct Row {
+        const char16_t *n, *k, *label; // Label5 afterwards
+        const wchar_t *box;            // nullptr: no box
+    };
+    const Row rows[] = {
+        {u"13", u"3", u"286", nullptr},
+        {u"35", u"7", u"6724520", nullptr},
+        {u"170", u"85", u"9.14484184513155E49", nullptr},
+        {u"7", u"8", u"vänta!", orderText},
+        {u"171", u"3", u"vänta!", overflowText},
+        {u"", u"7", u"vänta!", nullptr},
+        {u"abc", u"7", u"vänta!", nullptr},
+    };
+    for (Way way : {Way::click, Way::keyboard}) {
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(way == Way::click ? "click, n " : "keyboard, n ") +
+                         ascii(row.n) + ", k " + ascii(row.k));
+            form().Label5.setCaption(u"vänta!");
+            setFields(row.n, row.k);
+            const auto boxes = withBoxes([&] { pressBy(way); });
+            EXPECT_EQ(label5(), row.label);
+            ASSERT_EQ(boxes.size(), row.box ? 1u : 0u);
+            if (row.box != nullptr) {
+                const bool error = std::wstring(row.box) == overflowText;
+                EXPECT_EQ(boxes[0].text, row.box);
+                EXPECT_EQ(boxes[0].caption, L"n över k");
+                EXPECT_EQ(boxes[0].buttons, std::vector<std::wstring>{L"OK"});
+                EXPECT_EQ(boxes[0].hasIcon, error);
+                EXPECT_EQ(boxes[0].owner, form().handle());
+                EXPECT_TRUE(boxes[0].ownerDisabled);
+            }
+            // Afterwards the window is as it was, enabled, the focus on the button.
+            EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Button1.handle(); }));
+            EXPECT_TRUE(IsWindowEnabled(form().handle()));
+            EXPECT_EQ(textOf(form().Edit1.handle()), row.n);
+            EXPECT_EQ(textOf(form().Edit2.handle()), row.k);
+        }
+    }
+}
+
+TEST_F(WindowBehaviourTest, enterPressesOnlyTheFocusedButtonAndOnlyWithoutModifiers) {
+    setFields(u"13", u"3");
+    struct KeyCase {
+        HWND target;
+        WORD key;
+        std::vector<WORD> modifiers;
+        bool presses;
+    };
+    const KeyCase cases[] = {
+        {form().Edit2.handle(), VK_RETURN, {}, false},
+        {form().Edit1.handle(), VK_RETURN, {}, false},
+        {form().Edit1.handle(), VK_ESCAPE, {}, false},
+        {form().Button1.handle(), VK_RETURN, {VK_SHIFT}, false},
+        {form().Button1.handle(), VK_RETURN, {VK_CONTROL}, false},
+        {form().Button1.handle(), VK_RETURN, {VK_MENU}, false},
+        {form().Button1.handle(), VK_ESCAPE, {}, false},
+        {form().Button1.handle(), VK_RETURN, {}, true},
+        {form().Button1.handle(), VK_SPACE, {}, true},
+    };
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE("key " + std::to_string(c.key) + " with " +
+                     std::to_string(c.modifiers.size()) + " modifiers, presses " +
+                     std::to_string(c.presses));
+        form().Label5.setCaption(u"vänta!");
+        SetFocus(c.target);
+        const auto boxes = withBoxes([&] {
+            if (c.modifiers.empty())
+                pressKeys(c.key);
+            else
+                pressKeys(c.key, {c.modifiers[0]});
+        });
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(label5(), c.presses ? u"286" : u"vänta!");
+        EXPECT_TRUE(IsWindowVisible(form().handle()));
+        EXPECT_EQ(GetFocus(), c.target);
+    }
+}
+
+TEST_F(WindowBehaviourTest, tabAndArrowsCycleAndTheButtonLooksDefaultExactlyWhileFocused) {
+    struct Step {
+        WORD key;
+        bool shift;
+        HWND from, to;
+    };
+    const HWND edit1 = form().Edit1.handle(), edit2 = form().Edit2.handle(),
+               button = form().Button1.handle();
+    const Step steps[] = {
+        {VK_TAB, false, edit1, edit2},    {VK_TAB, false, edit2, button},
+        {VK_TAB, false, button, edit1},   {VK_TAB, true, edit1, button},
+        {VK_RIGHT, false, button, edit1}, {VK_TAB, true, edit1, button},
+        {VK_DOWN, false, button, edit1},  {VK_TAB, true, edit1, button},
+        {VK_LEFT, false, button, edit2},  {VK_TAB, false, edit2, button},
+        {VK_UP, false, button, edit2},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE("key " + std::to_string(step.key));
+        ASSERT_EQ(GetFocus(), step.from);
+        if (step.shift)
+            pressKeys(step.key, {VK_SHIFT});
+        else
+            pressKeys(step.key);
+        pump();
+        EXPECT_EQ(GetFocus(), step.to);
+        EXPECT_EQ(form().Button1.hasDefaultLook(), step.to == button);
+        if (step.to != button) {
+            // Entering a field by the keyboard selects its whole text.
+            const auto length = static_cast<DWORD>(GetWindowTextLengthW(step.to));
+            EXPECT_EQ(selectionOf(step.to), (std::pair<DWORD, DWORD>{0, length}));
+        }
+    }
+}
+
+TEST_F(WindowBehaviourTest, aClickIntoAFieldFocusesItWithoutSelecting) {
+    clickAt(form().Edit2.handle());
+    pump();
+    EXPECT_EQ(GetFocus(), form().Edit2.handle());
+    const auto [start, end] = selectionOf(form().Edit2.handle());
+    EXPECT_EQ(start, end);
+}
+
+TEST_F(WindowBehaviourTest, typedNonDigitsAreRefusedPastedTextIsKept) {
+    const HWND edit = form().Edit2.handle();
+    SetFocus(edit);
+    SetWindowTextW(edit, L"");
+    for (WORD key : {WORD{'1'}, WORD{'A'}, WORD{VK_OEM_MINUS}, WORD{VK_SPACE}, WORD{'2'}})
+        pressKeys(key);
+    pump();
+    EXPECT_EQ(textOf(edit), u"12");
+
+    setClipboardText(form().handle(), L" -x1F ab");
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(textOf(edit), u" -x1F ab");
+
+    // No length limit: far beyond what an edit control takes by default.
+    const std::wstring long40k(40'000, L'7');
+    setClipboardText(form().handle(), long40k);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(GetWindowTextLengthW(edit), 40'000);
+    EXPECT_EQ(form().Edit2.text().size(), 40'000u);
+}
+
+TEST_F(WindowBehaviourTest, theAnswerLabelGrowsAndShrinksWithItsCaption) {
+    const int waiting = widthOf(form().Label5.handle());
+    setFields(u"170", u"85");
+    SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0);
+    const int wide = widthOf(form().Label5.handle());
+    EXPECT_GT(wide, waiting);
+    setFields(u"13", u"3");
+    SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0);
+    const int narrow = widthOf(form().Label5.handle());
+    EXPECT_LT(narrow, waiting);
+    EXPECT_EQ(label5(), u"286");
+    // It keeps its left edge throughout.
+    EXPECT_EQ(boundsOf(form().Label5.handle()).left, 73 * form().pixelsPerInch() / 96);
+}
+
+TEST_F(WindowBehaviourTest, theOrderBoxClosesEveryWaySitsCentredAndGivesTheFocusBack) {
+    setFields(u"7", u"8");
+    std::vector<CloseBy> ways{CloseBy::okButton, CloseBy::enter, CloseBy::altF4,
+                              CloseBy::closeMessage};
+    // Wine's task dialog ignores Esc (it takes IDCANCEL only from a button of its own);
+    // Windows closes it, as the dialog allows cancellation.
+    if (!runningOnWine())
+        ways.push_back(CloseBy::escape);
+    for (CloseBy how : ways) {
+        SCOPED_TRACE("way " + std::to_string(static_cast<int>(how)));
+        const auto boxes = withBoxes([&] { clickAt(form().Button1.handle()); }, how);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, L"n över k");
+        EXPECT_EQ(boxes[0].text, orderText);
+        expectCentredOnWorkArea(boxes[0], form().handle());
+        EXPECT_EQ(findBox(GetCurrentThreadId()), nullptr);
+        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Button1.handle(); }));
+    }
+}
+
+TEST_F(WindowBehaviourTest, thePlainBoxStandsInWithTheSameLookAndPlace) {
+    for (CloseBy how : {CloseBy::okButton, CloseBy::enter, CloseBy::escape, CloseBy::altF4}) {
+        SCOPED_TRACE("way " + std::to_string(static_cast<int>(how)));
+        SetFocus(form().Edit2.handle());
+        const auto boxes = withBoxes(
+            [] {
+                win32::showPlainBox(win32::orderBoxRequest(u"k får inte var större än n", -1, -1));
+            },
+            how);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, L"n över k");
+        EXPECT_EQ(boxes[0].text, orderText);
+        EXPECT_FALSE(boxes[0].hasIcon);
+        EXPECT_EQ(boxes[0].buttons, std::vector<std::wstring>{L"OK"});
+        EXPECT_EQ(boxes[0].owner, form().handle());
+        expectCentredOnWorkArea(boxes[0], form().handle());
+        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Edit2.handle(); }));
+    }
+}
+
+TEST_F(WindowBehaviourTest, theErrorBoxClosesEveryWayTwiceInARowThenAnswersAgain) {
+    form().Label5.setCaption(u"286");
+    setFields(u"171", u"0");
+    for (CloseBy how : {CloseBy::okButton, CloseBy::enter, CloseBy::escape, CloseBy::altF4,
+                        CloseBy::closeMessage}) {
+        SCOPED_TRACE("way " + std::to_string(static_cast<int>(how)));
+        const auto boxes = withBoxes([&] { clickAt(form().Button1.handle()); }, how);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, overflowText);
+        EXPECT_EQ(boxes[0].caption, L"n över k");
+        EXPECT_TRUE(boxes[0].hasIcon);
+        EXPECT_EQ(label5(), u"286");
+        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Button1.handle(); }));
+    }
+    setFields(u"35", u"7");
+    EXPECT_TRUE(withBoxes([&] { clickAt(form().Button1.handle()); }).empty());
+    EXPECT_EQ(label5(), u"6724520");
+}
+
+} // namespace
