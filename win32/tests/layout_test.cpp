@@ -13,6 +13,92 @@ namespace {
 
 class LayoutTest : public WindowTest {};
 
+// The environment variable that marks the process started at 144 pixels per inch.
+const wchar_t *const childMark = L"VESSMAR_TEST_AT_144_DPI";
+
+void closeKey(HKEY key) noexcept {
+    RegCloseKey(key);
+}
+using Key = win32::Owned<HKEY, closeKey>;
+
+// The user's resolution setting, which Wine reads once per process at its start: set to
+// a value for as long as this object lives, then put back as it was.
+class LogPixelsSetting {
+public:
+    explicit LogPixelsSetting(DWORD dpi) {
+        HKEY opened = nullptr;
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &opened, nullptr);
+        m_key.reset(opened);
+        DWORD size = sizeof m_old;
+        m_hadOld = RegQueryValueExW(m_key.get(), L"LogPixels", nullptr, nullptr,
+                                    reinterpret_cast<BYTE *>(&m_old), &size) == ERROR_SUCCESS;
+        set(dpi);
+    }
+    LogPixelsSetting(const LogPixelsSetting &) = delete;
+    LogPixelsSetting &operator=(const LogPixelsSetting &) = delete;
+    ~LogPixelsSetting() {
+        if (m_hadOld)
+            set(m_old);
+        else
+            RegDeleteValueW(m_key.get(), L"LogPixels");
+    }
+
+private:
+    void set(DWORD dpi) {
+        RegSetValueExW(m_key.get(), L"LogPixels", 0, REG_DWORD,
+                       reinterpret_cast<const BYTE *>(&dpi), sizeof dpi);
+    }
+
+    Key m_key;
+    DWORD m_old = 0;
+    bool m_hadOld = false;
+};
+
+// Runs this test program again, with only `filter`'s tests and the child mark, sharing
+// this process's output; returns its exit code.
+DWORD runChild(const std::wstring &filter) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --gtest_filter=" + filter;
+    SetEnvironmentVariableW(childMark, L"1");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &process);
+    SetEnvironmentVariableW(childMark, nullptr);
+    if (!started)
+        return 0xFFFFFFFF;
+    const win32::KernelObject processHandle(process.hProcess), thread(process.hThread);
+    WaitForSingleObject(process.hProcess, 60'000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(process.hProcess, &code);
+    return code;
+}
+
+bool isChild() {
+    return GetEnvironmentVariableW(childMark, nullptr, 0) != 0;
+}
+
+TEST(LayoutAt144, aProcessStartedAt144DpiScalesTheWholeLayout) {
+    if (isChild())
+        GTEST_SKIP() << "this is the child process";
+    const LogPixelsSetting at144(144);
+    EXPECT_EQ(runChild(L"LayoutTest.inTheChildAt144Dpi"), 0u);
+}
+
+TEST_F(LayoutTest, inTheChildAt144Dpi) {
+    if (!isChild())
+        GTEST_SKIP() << "runs in the process that LayoutAt144 starts";
+    ASSERT_EQ(win32::dpiForWindow(form().handle()), 144);
+    expectLayoutAt(form(), 144);
+}
+
 TEST_F(LayoutTest, followsTheTableAtThisProcesssResolution) {
     expectLayoutAt(form(), win32::dpiForWindow(form().handle()));
 }
