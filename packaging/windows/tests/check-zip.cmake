@@ -16,6 +16,6 @@ if(NOT packed STREQUAL built)
 endif()
 file(READ "${WORK}/README.txt" readme HEX)
 # A byte-order mark, "n över k" in UTF-8 and CRLF line ends.
-if(NOT readme MATCHES "^efbbbf" OR NOT readme MATCHES "6ec3b6766572206b" OR NOT readme MATCHES "0d0a")
+if(NOT readme MATCHES "^efbbbf" OR NOT readme MATCHES "6e20c3b6766572206b" OR NOT readme MATCHES "0d0a")
     message(FATAL_ERROR "the read-me is not UTF-8 text with CRLF line ends")
 endif()

@@ -20,10 +20,10 @@ for expected in 'DisplayVersion *REG_SZ *1\.0\.0\.0' 'Publisher *REG_SZ *Vemtra'
     'DisplayIcon *REG_SZ *C:\\Program Files\\vessmar\\vessmar\.exe,0' \
     'UninstallString *REG_SZ *"C:\\Program Files\\vessmar\\uninstall\.exe"' \
     'DisplayName *REG_SZ *n .*ver k$'; do
-    printf '%s\n' "$entry" | grep -q "$expected" || fail "Apps & features entry lacks $expected: $entry"
+    printf '%s\n' "$entry" | LC_ALL=C grep -q "$expected" || fail "Apps & features entry lacks $expected: $entry"
 done
 
-out=$("$wine" "$probe" 'C:\Program Files\vessmar\vessmar.exe')
+out=$("$wine" "$probe" 'C:\Program Files\vessmar\vessmar.exe' | tr -d '\r')
 echo "$out"
 printf '%s\n' "$out" | grep -q '^title=Beräkna "n över k" shown=[0-9.]* exit=0$' || fail "the installed program did not start and end"
 
