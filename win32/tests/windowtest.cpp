@@ -177,6 +177,16 @@ std::vector<SeenBox> BoxWatcher::finish() {
     return m_seen;
 }
 
+std::size_t BoxWatcher::count() {
+    const std::lock_guard lock(m_mutex);
+    return m_seen.size();
+}
+
+SeenBox BoxWatcher::latest() {
+    const std::lock_guard lock(m_mutex);
+    return m_seen.empty() ? SeenBox{} : m_seen.back();
+}
+
 void BoxWatcher::watch() {
     while (!m_stop) {
         const HWND box = findBox(m_guiThread);

@@ -61,6 +61,9 @@ public:
     BoxWatcher(const BoxWatcher &) = delete;
     BoxWatcher &operator=(const BoxWatcher &) = delete;
     std::vector<SeenBox> finish();
+    // How many boxes it has closed so far, and the latest of them.
+    std::size_t count();
+    SeenBox latest();
 
 private:
     void watch();
