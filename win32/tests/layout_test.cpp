@@ -113,6 +113,13 @@ TEST_F(LayoutTest, frameHasOnlyACloseBoxTheButtonFaceAndTheCaption) {
     EXPECT_EQ(textOf(window), u"Beräkna \"n över k\"");
     EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);    // its own taskbar button
     EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), 0); // the program icon
+    for (HWND edit : {form().Edit1.handle(), form().Edit2.handle()}) {
+        const auto fieldStyle = static_cast<DWORD>(GetWindowLongPtrW(edit, GWL_STYLE));
+        EXPECT_EQ(fieldStyle & (ES_CENTER | ES_NUMBER | ES_AUTOHSCROLL),
+                  DWORD{ES_CENTER | ES_NUMBER | ES_AUTOHSCROLL});
+        EXPECT_EQ(fieldStyle & ES_NOHIDESEL, 0u); // no selection shown without the focus
+        EXPECT_NE(GetWindowLongPtrW(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    }
 }
 
 TEST_F(LayoutTest, opensCentredOnTheWholePrimaryMonitor) {

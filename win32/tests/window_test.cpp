@@ -195,12 +195,84 @@ TEST_F(WindowBehaviourTest, tabAndArrowsCycleAndTheButtonLooksDefaultExactlyWhil
     }
 }
 
-TEST_F(WindowBehaviourTest, aClickIntoAFieldFocusesItWithoutSelecting) {
+TEST_F(WindowBehaviourTest, aClickIntoAFieldFocusesItWithoutSelectingAndLabelsTakeNoFocus) {
     clickAt(form().Edit2.handle());
     pump();
     EXPECT_EQ(GetFocus(), form().Edit2.handle());
     const auto [start, end] = selectionOf(form().Edit2.handle());
     EXPECT_EQ(start, end);
+    for (HWND label : {form().Label1.handle(), form().Label5.handle(), form().Label11.handle()}) {
+        clickAt(label);
+        pump();
+        EXPECT_EQ(GetFocus(), form().Edit2.handle());
+    }
+}
+
+// The clicks the button reports to the window: each one is a press.
+int buttonClicks = 0;
+HWND countedButton = nullptr;
+
+LRESULT CALLBACK countClicks(int code, WPARAM wParam, LPARAM lParam) {
+    const auto *sent = reinterpret_cast<const CWPSTRUCT *>(lParam);
+    if (code == HC_ACTION && sent->message == WM_COMMAND && HIWORD(sent->wParam) == BN_CLICKED &&
+        reinterpret_cast<HWND>(sent->lParam) == countedButton)
+        ++buttonClicks;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(WindowBehaviourTest, bothClicksOfADoubleClickPress) {
+    // The second click comes as a double click, which a button with focus notifications
+    // would only report as such, not as a press.
+    buttonClicks = 0;
+    countedButton = form().Button1.handle();
+    const win32::Hook counting(
+        SetWindowsHookExW(WH_CALLWNDPROC, countClicks, nullptr, GetCurrentThreadId()));
+    clickAt(form().Button1.handle());
+    clickAt(form().Button1.handle());
+    pump();
+    EXPECT_EQ(buttonClicks, 2);
+    EXPECT_EQ(label5(), u"6724520");
+}
+
+TEST_F(WindowBehaviourTest, anErrorBoxShowsAnyMessageByTheSameRule) {
+    struct Row {
+        const char *what; // UTF-8, as errors carry it
+        const wchar_t *shown;
+    };
+    const Row rows[] = {
+        {"Done.", L"Done."},
+        {"Fel i fältet ö", L"Fel i fältet ö."},
+        {"Wait!", L"Wait!"},
+    };
+    for (const Row &row : rows) {
+        const auto boxes =
+            withBoxes([&] { Application->HandleException(std::runtime_error(row.what)); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, row.shown);
+        EXPECT_EQ(boxes[0].caption, L"n över k");
+        EXPECT_TRUE(boxes[0].hasIcon);
+    }
+}
+
+TEST(BoxPosition, centresAlongEachAxisAskedForAndKeepsTheOthers) {
+    struct Row {
+        RECT workArea;
+        SIZE box;
+        int x, y;
+        POINT expected;
+    };
+    const Row rows[] = {
+        {{0, 0, 1280, 1000}, {301, 150}, -1, -1, {489, 425}},      // halves truncated
+        {{1280, 40, 2560, 1064}, {300, 151}, -1, -1, {1770, 476}}, // a second monitor
+        {{0, 0, 1280, 1000}, {301, 150}, 10, -1, {10, 425}},
+        {{0, 0, 1280, 1000}, {301, 150}, -1, 20, {489, 20}},
+        {{0, 0, 200, 100}, {301, 150}, -1, -1, {-50, -25}}, // larger than the area
+    };
+    for (const Row &row : rows) {
+        const POINT at = win32::boxPosition(row.workArea, row.box, row.x, row.y);
+        EXPECT_EQ(at.x, row.expected.x);
+        EXPECT_EQ(at.y, row.expected.y);
+    }
 }
 
 TEST_F(WindowBehaviourTest, typedNonDigitsAreRefusedPastedTextIsKept) {
