@@ -38,6 +38,7 @@ public:
     // no main window (Run then returns 1 at once).
     // Throws: nothing. Example: Application->CreateForm(Form2).
     void CreateForm(TForm2 *&reference) noexcept;
+    // The main window, or null before CreateForm and after the end.
     TForm2 *mainForm() const noexcept { return m_mainForm.get(); }
     // Destroys the main window without ending the program and clears the reference that
     // CreateForm set. Throws: nothing.
@@ -53,10 +54,13 @@ public:
     // Example: SW_SHOWMAXIMIZED when started with wShowWindow 3.
     static int startupShowCommand() noexcept;
     // Handles every message that is waiting, as the loop does, without waiting for more.
-    // Returns false when the loop has been asked to end (WM_QUIT, which stays queued).
+    // Returns false when the loop has been asked to end (WM_QUIT, which stays queued),
+    // else true. Throws: nothing. Example: after PostMessage(...), processMessages()
+    // has handled that message.
     bool processMessages() noexcept;
     // One message through the keyboard rules of the main window, the dialog navigation
-    // and the window procedures.
+    // and the window procedures, then the button's look is brought up to date.
+    // Accepts: any message taken from the queue. Throws: nothing.
     void dispatch(MSG &message) noexcept;
 
     // The application-wide entry for an error that escaped a message handler:

@@ -8,7 +8,6 @@
 namespace vessmar::win32 {
 
 void TControl::create(HWND parent, int id, const ComponentRow &row, HFONT font) {
-    m_name = row.name;
     m_bounds = row.rect;
     const std::wstring text = wide(fromUtf8(row.text));
     m_handle = CreateWindowExW(

@@ -23,17 +23,21 @@ public:
     // no control. Example: see TForm2's constructor.
     void create(HWND parent, int id, const ComponentRow &row, HFONT font);
 
+    // The system control; null before `create`.
     HWND handle() const noexcept { return m_handle; }
-    const char *name() const noexcept { return m_name; }
 
-    // Where the control stands in its parent's client area.
+    // Where the control stands in its parent's client area, as last placed.
+    // Example: Edit1 at 96 dpi is {62, 33, 32, 21}.
     Rect bounds() const noexcept { return m_bounds; }
-    // Moves and sizes the control (a label keeps its measured size: see TLabel).
+    // Moves and sizes the control (a label only moves: it keeps its measured size).
+    // Accepts: any rectangle. Throws: nothing. Example: setBounds({93, 50, 48, 31}).
     virtual void setBounds(Rect bounds) noexcept;
-    // Gives the control another font; the caller keeps the font alive.
+    // Gives the control another font and redraws it; the caller keeps the font alive as
+    // long as the control uses it. Accepts: a font handle. Throws: nothing.
     virtual void setFont(HFONT font) noexcept;
 
-    // The control's text as the calculation reads it. Throws: std::bad_alloc.
+    // The control's whole text, as the calculation reads it. Throws: std::bad_alloc.
+    // Example: Edit1.text() == u"35" at start.
     std::u16string text() const;
 
 protected:
@@ -44,7 +48,6 @@ protected:
     virtual void configure() noexcept {}
 
     HWND m_handle = nullptr;
-    const char *m_name = "";
     Rect m_bounds;
 };
 
@@ -53,12 +56,16 @@ protected:
 // left and top edges. Screen readers read it, and name a field by the label before it.
 class TLabel : public TControl {
 public:
+    // The caption shown. Throws: std::bad_alloc. Example: Label5.caption() == u"vänta!".
     std::u16string caption() const { return text(); }
+    // Shows another caption and measures the label again.
+    // Accepts: any text. Throws: std::bad_alloc.
     // Example: setCaption(u"6724520") makes Label5 wider than "vänta!" was.
     void setCaption(std::u16string_view caption);
     void setBounds(Rect bounds) noexcept override;
-    void setFont(HFONT font) noexcept override;
-    // Resizes the label to its caption's advance width and its font's line height.
+    void setFont(HFONT font) noexcept override; // measures again
+    // Resizes the label to its caption's advance width and its font's line height,
+    // keeping its left and top edges. Throws: nothing (without memory it keeps its size).
     void measure() noexcept;
 
 protected:
@@ -71,9 +78,11 @@ protected:
 // (pasted text is not filtered) and no length limit.
 class TEdit : public TControl {
 public:
-    // Replaces the whole text, as a paste over a full selection would.
+    // Replaces the whole text, as a paste over a full selection would; no filter applies.
+    // Accepts: any text. Throws: nothing (without memory the field keeps its text).
+    // Example: setText(u" -x1F") shows " -x1F".
     void setText(std::u16string_view text) noexcept;
-    // Selects the whole text, as entering the field by Tab does.
+    // Selects the whole text, as entering the field by Tab does. Throws: nothing.
     void selectAll() noexcept;
 
 protected:
@@ -88,7 +97,9 @@ protected:
 class TButton : public TControl {
 public:
     // Draws the button as the default button, or not; nothing happens when it already is.
+    // Throws: nothing. Example: setDefaultLook(true) gives it the BS_DEFPUSHBUTTON style.
     void setDefaultLook(bool on) noexcept;
+    // Whether it has the default-button look now. Throws: nothing.
     bool hasDefaultLook() const noexcept;
 
 protected:

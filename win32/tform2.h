@@ -30,7 +30,7 @@ public:
     TForm2(const TForm2 &) = delete;
     TForm2 &operator=(const TForm2 &) = delete;
 
-    // The window, or null once it has been closed.
+    // The window, or null once it has been closed. Throws: nothing.
     HWND handle() const noexcept { return m_window.get(); }
 
     // The press: the answer calculation with this window's fields, order box and answer
@@ -57,9 +57,10 @@ public:
     // Throws: nothing.
     void updateDefaultLook() noexcept;
 
-    // The resolution the layout is currently scaled to.
+    // The resolution the layout is currently scaled to. Example: 96 at 100 %.
     int pixelsPerInch() const noexcept { return m_dpi; }
-    // The client size the window keeps at the current resolution.
+    // The client size the window keeps at the current resolution. Example: 479 x 455 at
+    // 144 dpi.
     Size clientSize() const noexcept { return m_clientSize; }
     // Rescales the client size, every component's edges and every font from the current
     // resolution to `newDpi`, then measures the labels again.

@@ -21,7 +21,8 @@ inline constexpr UINT dpiChangedMessage = 0x02E0; // WM_DPICHANGED
 // Accepts: any text. Throws: std::bad_alloc. Example: wide(u"över") == L"över".
 std::wstring wide(std::u16string_view text);
 
-// The reverse of `wide`. Example: utf16(L"35") == u"35".
+// The reverse of `wide`. Accepts: any text. Throws: std::bad_alloc.
+// Example: utf16(L"35") == u"35".
 std::u16string utf16(std::wstring_view text);
 
 // The whole text of a window (a caption, a field's text).

@@ -208,6 +208,19 @@ TEST_F(WindowBehaviourTest, aClickIntoAFieldFocusesItWithoutSelectingAndLabelsTa
     }
 }
 
+TEST_F(WindowBehaviourTest, theFocusComesBackAfterAnotherWindowWasActive) {
+    SetFocus(form().Edit2.handle());
+    pump();
+    const win32::Window other(CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0,
+                                              50, 50, nullptr, nullptr, nullptr, nullptr));
+    SetForegroundWindow(other.get());
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == other.get(); }));
+    EXPECT_NE(GetFocus(), form().Edit2.handle());
+    SetForegroundWindow(form().handle());
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == form().handle(); }));
+    EXPECT_EQ(GetFocus(), form().Edit2.handle());
+}
+
 // The clicks the button reports to the window: each one is a press.
 int buttonClicks = 0;
 HWND countedButton = nullptr;
