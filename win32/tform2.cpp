@@ -178,12 +178,10 @@ void TForm2::placeAtFirstShow() noexcept {
     primary.cbSize = sizeof primary;
     if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary))
         return;
-    const RECT &screen = primary.rcMonitor;
-    const int left = screen.left + ((screen.right - screen.left) - (frame.right - frame.left)) / 2;
-    const int top = screen.top + ((screen.bottom - screen.top) - (frame.bottom - frame.top)) / 2;
-    SetWindowPos(handle(), nullptr, std::max(left, GetSystemMetrics(SM_XVIRTUALSCREEN)),
-                 std::max(top, GetSystemMetrics(SM_YVIRTUALSCREEN)), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = win32::firstPosition(
+        primary.rcMonitor, SIZE{frame.right - frame.left, frame.bottom - frame.top},
+        POINT{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)});
+    SetWindowPos(handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm2::showFirst(int showCommand) noexcept {
@@ -353,3 +351,13 @@ LRESULT CALLBACK TForm2::windowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 } // namespace vessmar
+
+namespace vessmar::win32 {
+
+POINT firstPosition(const RECT &screen, SIZE size, POINT desktopTopLeft) noexcept {
+    const LONG left = screen.left + ((screen.right - screen.left) - size.cx) / 2;
+    const LONG top = screen.top + ((screen.bottom - screen.top) - size.cy) / 2;
+    return {std::max(left, desktopTopLeft.x), std::max(top, desktopTopLeft.y)};
+}
+
+} // namespace vessmar::win32

@@ -115,3 +115,13 @@ private:
 extern TForm2 *Form2;
 
 } // namespace vessmar
+
+namespace vessmar::win32 {
+
+// Where a window of `size` (frame included) opens: centred on the whole `screen`,
+// (extent - window extent) / 2 truncating, but never left of or above `desktopTopLeft`
+// (the virtual desktop's corner). Throws: nothing.
+// Example: firstPosition({0, 0, 1280, 1024}, {327, 331}, {0, 0}) == {476, 346}.
+POINT firstPosition(const RECT &screen, SIZE size, POINT desktopTopLeft) noexcept;
+
+} // namespace vessmar::win32

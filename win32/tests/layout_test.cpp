@@ -133,6 +133,25 @@ TEST_F(LayoutTest, opensCentredOnTheWholePrimaryMonitor) {
     EXPECT_EQ(frame.top, (screen.bottom - screen.top - (frame.bottom - frame.top)) / 2);
 }
 
+TEST(FirstPosition, centresOnTheWholeScreenTruncatingAndStaysOnTheDesktop) {
+    struct Row {
+        RECT screen;
+        SIZE window;
+        POINT desktopTopLeft, expected;
+    };
+    const Row rows[] = {
+        {{0, 0, 1280, 1024}, {327, 331}, {0, 0}, {476, 346}},        // halves truncated
+        {{0, 0, 800, 600}, {1000, 700}, {0, 0}, {0, 0}},             // larger: the corner
+        {{0, 0, 800, 600}, {1000, 700}, {-1280, -200}, {-100, -50}}, // room to the left
+        {{0, 0, 800, 600}, {1000, 700}, {-50, 0}, {-50, 0}},
+    };
+    for (const Row &row : rows) {
+        const POINT at = win32::firstPosition(row.screen, row.window, row.desktopTopLeft);
+        EXPECT_EQ(at.x, row.expected.x);
+        EXPECT_EQ(at.y, row.expected.y);
+    }
+}
+
 TEST_F(LayoutTest, controlsStandInZOrderSoThatEachFieldIsNamedByTheLabelBeforeIt) {
     const char *const expected[] = {"Label1",  "Label2",  "Edit1",   "Label3", "Edit2",  "Button1",
                                     "Label4",  "Label5",  "Label6",  "Label7", "Label8", "Label9",
