@@ -75,30 +75,39 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
     if (handle() == nullptr)
         throw std::runtime_error("The main window could not be created");
 
-    // Created in z-order: a field follows the label that names it for screen readers, and
-    // the fields and the button come in their tab order.
-    const std::pair<const char *, win32::TControl *> zOrder[] = {
-        {"Label1", &Label1},   {"Label2", &Label2},   {"Edit1", &Edit1},     {"Label3", &Label3},
-        {"Edit2", &Edit2},     {"Button1", &Button1}, {"Label4", &Label4},   {"Label5", &Label5},
-        {"Label6", &Label6},   {"Label7", &Label7},   {"Label8", &Label8},   {"Label9", &Label9},
-        {"Label10", &Label10}, {"Label11", &Label11}, {"Label12", &Label12}, {"Label13", &Label13},
-    };
-    static_assert(std::size(zOrder) == componentLayout.size());
-    int id = 100;
-    for (const auto &[name, control] : zOrder) {
-        const ComponentRow *row = findComponent(name);
-        if (row == nullptr)
-            throw std::logic_error(std::string("No layout row for ") + name);
-        const std::size_t font = fontFor(row->fontHeight);
-        control->create(handle(), id++, *row, m_fonts[font].font.get());
-        m_components.push_back({control, font});
-    }
-    m_tabOrder = {Edit1.handle(), Edit2.handle(), Button1.handle()};
-    Edit1.selectAll();
-    m_savedFocus = Edit1.handle();
+    try {
+        // Created in z-order: a field follows the label that names it for screen readers, and
+        // the fields and the button come in their tab order.
+        const std::pair<const char *, win32::TControl *> zOrder[] = {
+            {"Label1", &Label1},   {"Label2", &Label2},   {"Edit1", &Edit1},
+            {"Label3", &Label3},   {"Edit2", &Edit2},     {"Button1", &Button1},
+            {"Label4", &Label4},   {"Label5", &Label5},   {"Label6", &Label6},
+            {"Label7", &Label7},   {"Label8", &Label8},   {"Label9", &Label9},
+            {"Label10", &Label10}, {"Label11", &Label11}, {"Label12", &Label12},
+            {"Label13", &Label13},
+        };
+        static_assert(std::size(zOrder) == componentLayout.size());
+        int id = 100;
+        for (const auto &[name, control] : zOrder) {
+            const ComponentRow *row = findComponent(name);
+            if (row == nullptr)
+                throw std::logic_error(std::string("No layout row for ") + name);
+            const std::size_t font = fontFor(row->fontHeight);
+            control->create(handle(), id++, *row, m_fonts[font].font.get());
+            m_components.push_back({control, font});
+        }
+        m_tabOrder = {Edit1.handle(), Edit2.handle(), Button1.handle()};
+        Edit1.selectAll();
+        m_savedFocus = Edit1.handle();
 
-    setClientSize(m_clientSize);
-    scaleTo(win32::dpiForWindow(handle()));
+        setClientSize(m_clientSize);
+        scaleTo(win32::dpiForWindow(handle()));
+    } catch (...) {
+        // Gone before the members it uses, and without ending the program.
+        m_disposing = true;
+        m_window.reset();
+        throw;
+    }
 }
 
 TForm2::~TForm2() {
