@@ -1,8 +1,9 @@
 #!/bin/sh
 # Windows start-up: milliseconds from process creation to the first shown window under
-# Wine, for vessmar.exe and for a bare Win32 window of the same size and caption (the
-# floor), interleaved in the build's private Wine prefix; medians (min-max) and the ratio
-# paired per round; then the size of each Windows program.
+# Wine, for vessmar.exe, for a bare Win32 window of the same size and caption (the floor)
+# and for that window with the program's manifest and one label in its font, interleaved
+# in the build's private Wine prefix; medians (min-max) and the ratios paired per round
+# against each floor; then the size of each Windows program.
 #   bench/startup-windows.sh [64-bit Windows build folder] [rounds] [32-bit build folder]
 set -eu
 cd "$(dirname "$0")/.."
@@ -13,6 +14,7 @@ wine="$(pwd)/cmake/toolchains/wine-run.sh"
 probe="$build/packaging/windows/tests/winprobe.exe"
 program="$build/win32/vessmar.exe"
 floor="$build/bench/win32/bare_window.exe"
+label="$build/bench/win32/bare_window_label.exe"
 export WINEPREFIX="$(cd "$build" && pwd)/wineprefix"
 results=$(mktemp)
 trap '"$wine" --stop; rm -f "$results"' EXIT
@@ -21,10 +23,12 @@ trap '"$wine" --stop; rm -f "$results"' EXIT
 # One warm-up of each loads the DLLs and fonts into the file cache.
 "$wine" "$probe" "$program" >/dev/null
 "$wine" "$probe" "$floor" >/dev/null
+"$wine" "$probe" "$label" >/dev/null
 i=0
 while [ "$i" -lt "$rounds" ]; do
     echo "vessmar $("$wine" "$probe" "$program")"
     echo "floor $("$wine" "$probe" "$floor")"
+    echo "label $("$wine" "$probe" "$label")"
     i=$((i + 1))
 done | sed 's/ title=.* shown=/ /; s/ exit=.*//' >"$results"
 
@@ -37,11 +41,17 @@ function median(list, n,    i, j, t) {
 { n[$1]++; ms[$1, n[$1]] = $2 }
 END {
     rounds = n["floor"]
-    for (i = 1; i <= rounds; i++) { v[i] = ms["vessmar", i]; f[i] = ms["floor", i]; r[i] = v[i] / f[i] }
+    for (i = 1; i <= rounds; i++) {
+        v[i] = ms["vessmar", i]; f[i] = ms["floor", i]; l[i] = ms["label", i]
+        rf[i] = v[i] / f[i]; rl[i] = v[i] / l[i]; lf[i] = l[i] / f[i]
+    }
     printf "rounds: %d; process creation to first shown window, ms, median (min-max)\n", rounds
-    printf "vessmar.exe        %s\n", median(v, rounds)
-    printf "bare Win32 window  %s\n", median(f, rounds)
-    printf "paired ratio       %s\n", median(r, rounds)
+    printf "vessmar.exe                        %s\n", median(v, rounds)
+    printf "bare window (floor)                %s\n", median(f, rounds)
+    printf "bare window + manifest + one label %s\n", median(l, rounds)
+    printf "ratio vessmar / floor              %s\n", median(rf, rounds)
+    printf "ratio vessmar / floor with label   %s\n", median(rl, rounds)
+    printf "ratio floor with label / floor     %s\n", median(lf, rounds)
 }' "$results"
 
 for exe in "$program" "$build32/win32/vessmar.exe"; do
