@@ -1,5 +1,6 @@
 // The program's entry point: the start-up order of the application object.
 #include "application.h"
+#include "texts.h"
 
 #include <windows.h>
 
@@ -9,7 +10,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TApplication application;
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
-    Application->Title = u"n över k";
+    Application->Title = applicationTitle;
     Application->CreateForm(Form2);
     return Application->Run();
 }
