@@ -52,6 +52,16 @@ if [ -s "$displayFile" ]; then
     export DISPLAY
 fi
 
+if [ "${1:-}" = --start ] && [ ! -f "$WINEPREFIX/.ready" ]; then
+    # A new prefix is made in a server session of its own, ended before the tests: the
+    # processes that the creation leaves behind otherwise slow every later program that
+    # opens a window by ten seconds or more.
+    "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    touch "$WINEPREFIX/.ready"
+fi
+
 if [ "${1:-}" = --start ]; then
     # A persistent server spares every test program the server's start and stop; it
     # may be running already.
