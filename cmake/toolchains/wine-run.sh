@@ -52,29 +52,23 @@ if [ -s "$displayFile" ]; then
     export DISPLAY
 fi
 
-if [ "${1:-}" = --start ] && [ ! -f "$WINEPREFIX/.ready" ]; then
-    # A new prefix is made in a server session of its own, ended before the tests: the
-    # processes that the creation leaves behind otherwise slow every later program that
-    # opens a window by ten seconds or more.
-    "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    touch "$WINEPREFIX/.ready"
+if [ ! -f "$WINEPREFIX/.ready" ]; then
+    mkdir -p "$WINEPREFIX"
+    # One creation even when several programs start at once, in a server session of its
+    # own that is ended before anything else runs: the processes that the creation leaves
+    # behind otherwise slow every later program that opens a window by ten seconds or more.
+    flock "$WINEPREFIX/.creating" sh -c '[ -f "$WINEPREFIX/.ready" ] ||
+        if "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1; then
+            wineserver -k 2>/dev/null
+            wineserver -w 2>/dev/null
+            touch "$WINEPREFIX/.ready"
+        fi'
 fi
 
 if [ "${1:-}" = --start ]; then
     # A persistent server spares every test program the server's start and stop; it
     # may be running already.
     wineserver -p </dev/null >/dev/null 2>&1 || true
-fi
-
-if [ ! -f "$WINEPREFIX/.ready" ]; then
-    mkdir -p "$WINEPREFIX"
-    # One creation even when several programs start at once.
-    flock "$WINEPREFIX/.creating" sh -c '[ -f "$WINEPREFIX/.ready" ] ||
-        { "$WINELOADER" wineboot -i </dev/null >/dev/null 2>&1 && touch "$WINEPREFIX/.ready"; }'
-fi
-if [ "${1:-}" = --start ]; then
     # The prefix's own processes (services, the desktop window) start now, with no
     # output of the caller's: started later by a test, they would hold its output open.
     "$WINELOADER" wineboot </dev/null >/dev/null 2>&1 || true
