@@ -1,8 +1,8 @@
 // How long a press takes, and how FloatToStr compares with the C library's exact
 // conversion of the same values.
-#include "answer.h"
-#include "extended.h"
-#include "floattostr.h"
+#include "calc/answer.h"
+#include "calc/extended.h"
+#include "calc/floattostr.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // One press through the real window: from the button's click to the label painted with
 // the answer, on Qt's offscreen platform, for a short and for a scientific answer.
-#include "application.h"
-#include "tform2.h"
+#include "qt/application.h"
+#include "qt/tform2.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-vessmar::TForm2 *form = nullptr;
+vessmar::qt::TForm2 *form = nullptr;
 
 void pressThroughTheWindow(benchmark::State &state, const char *n, const char *k,
                            const char *answer) {
@@ -37,9 +37,9 @@ BENCHMARK_CAPTURE(pressThroughTheWindow, scientificAnswer, "170", "85", "9.14484
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    vessmar::TApplication application;
+    vessmar::qt::TApplication application;
     application.setDecimalSymbolSource([] { return std::u16string(u"."); });
-    auto window = std::make_unique<vessmar::TForm2>();
+    auto window = std::make_unique<vessmar::qt::TForm2>();
     form = window.get();
     form->show();
     QApplication::processEvents();

@@ -1,9 +1,9 @@
-#include "answer.h"
+#include "calc/answer.h"
 
-#include "errors.h"
-#include "extended.h"
-#include "floattostr.h"
-#include "strtoint.h"
+#include "calc/errors.h"
+#include "calc/extended.h"
+#include "calc/floattostr.h"
+#include "calc/strtoint.h"
 
 #include <exception>
 #include <optional>

@@ -2,7 +2,7 @@
 // n!, k! and (n - k)! as Doubles, divide in Extended precision and show the answer.
 #pragma once
 
-#include "formatsettings.h"
+#include "calc/formatsettings.h"
 
 #include <cstdint>
 #include <string>

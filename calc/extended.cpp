@@ -1,4 +1,6 @@
-#include "extended.h"
+#include "calc/extended.h"
+
+#include "calc/bitcast.h"
 
 #include <bit>
 #include <cstring>
@@ -88,7 +90,7 @@ std::optional<double> Extended::toDouble() const {
         bits += static_cast<std::uint64_t>(biased - 1) << 52;
     if (bits >= 0x7FF0000000000000)
         return std::nullopt;
-    return std::bit_cast<double>(bits);
+    return bitCast<double>(bits);
 }
 
 Extended Extended::product(double a, double b) {

@@ -1,4 +1,4 @@
-#include "floattostr.h"
+#include "calc/floattostr.h"
 
 #include <algorithm>
 #include <cstdint>

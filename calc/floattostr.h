@@ -2,8 +2,8 @@
 // the digits to text in the general format with 15 significant digits.
 #pragma once
 
-#include "extended.h"
-#include "formatsettings.h"
+#include "calc/extended.h"
+#include "calc/formatsettings.h"
 
 #include <cstddef>
 #include <string>

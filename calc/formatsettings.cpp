@@ -1,4 +1,4 @@
-#include "formatsettings.h"
+#include "calc/formatsettings.h"
 
 namespace vessmar {
 

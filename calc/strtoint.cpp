@@ -1,6 +1,6 @@
-#include "strtoint.h"
+#include "calc/strtoint.h"
 
-#include "errors.h"
+#include "calc/errors.h"
 
 #include <string>
 

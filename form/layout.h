@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 namespace vessmar {
 
@@ -22,6 +23,7 @@ struct Rect {
 
     constexpr int right() const { return left + width; }
     constexpr int bottom() const { return top + height; }
+    constexpr Size size() const { return {width, height}; }
     friend constexpr bool operator==(const Rect &, const Rect &) = default;
 };
 
@@ -30,10 +32,14 @@ enum class ComponentKind { Label, Edit, Button };
 struct ComponentRow {
     const char *name;
     ComponentKind kind;
-    Rect rect;        // relative to the client area; labels re-measure their size
-    const char *text; // UTF-8 caption or field text
-    int fontHeight;   // character height in pixels, without internal leading; 0 takes
-                      // the window's font
+    Rect rect;                   // relative to the client area; labels re-measure their size
+    const char *text;            // UTF-8 caption or field text
+    int fontHeight;              // character height in pixels, without internal leading; 0 takes
+                                 // the window's font
+    int tabOrder = -1;           // place in the tab order; -1 for a label, which never
+                                 // takes the focus
+    const char *label = nullptr; // a field's: the name of the label that names it (for
+                                 // screen readers and the mnemonic buddy)
 };
 
 // The window: a single, fixed border with the system menu and a close box only (no
@@ -49,12 +55,16 @@ struct WindowRow {
 
 inline constexpr WindowRow windowLayout{"Beräkna \"n över k\"", {319, 303}, "Arial", 13, 96};
 
-// In creation order; the fields and the button come last, so their tab order is the
-// order of the rows.
+// In the one creation order of every front end: the order in which the components stand
+// (z-order, document order) and screen readers read them. A field comes right after the
+// label that names it; the focus goes by `tabOrder`.
 inline constexpr std::array<ComponentRow, 16> componentLayout{{
     {"Label1", ComponentKind::Label, {37, 14, 97, 16}, "Beräkna n över k", 0},
     {"Label2", ComponentKind::Label, {38, 36, 23, 16}, "n = ", 0},
+    {"Edit1", ComponentKind::Edit, {62, 33, 32, 21}, "35", 0, 0, "Label2"},
     {"Label3", ComponentKind::Label, {38, 63, 19, 16}, "k =", 0},
+    {"Edit2", ComponentKind::Edit, {62, 60, 32, 21}, "7", 0, 1, "Label3"},
+    {"Button1", ComponentKind::Button, {37, 89, 57, 24}, "Beräkna", 0, 2},
     {"Label4", ComponentKind::Label, {38, 121, 33, 16}, "Svar: ", 0},
     {"Label5", ComponentKind::Label, {73, 121, 33, 16}, "vänta!", 0},
     {"Label6",
@@ -85,24 +95,34 @@ inline constexpr std::array<ComponentRow, 16> componentLayout{{
      {18, 184, 263, 15},
      "inte ordningen på de valda har någon betydelse.",
      12},
-    {"Edit1", ComponentKind::Edit, {62, 33, 32, 21}, "35", 0},
-    {"Edit2", ComponentKind::Edit, {62, 60, 32, 21}, "7", 0},
-    {"Button1", ComponentKind::Button, {37, 89, 57, 24}, "Beräkna", 0},
 }};
 
 // The row of the component called `name`, or nullptr.
-constexpr const ComponentRow *findComponent(const char *name) {
-    for (const ComponentRow &row : componentLayout) {
-        const char *a = row.name;
-        const char *b = name;
-        while (*a != '\0' && *a == *b) {
-            ++a;
-            ++b;
-        }
-        if (*a == *b)
+constexpr const ComponentRow *findComponent(std::string_view name) {
+    for (const ComponentRow &row : componentLayout)
+        if (row.name == name)
             return &row;
-    }
     return nullptr;
+}
+
+// The name a screen reader gives a field: the caption of the label that names it, up to
+// its " =". Example: fieldName(*findComponent("Edit1")) == "n" (from "n = ").
+constexpr std::string_view fieldName(const ComponentRow &field) {
+    const ComponentRow *label = field.label != nullptr ? findComponent(field.label) : nullptr;
+    if (label == nullptr)
+        return {};
+    const std::string_view caption = label->text;
+    return caption.substr(0, caption.find(" ="));
+}
+
+// The components that take the focus, by `tabOrder`.
+// Example: tabStops()[1]->name is "Edit2".
+constexpr std::array<const ComponentRow *, 3> tabStops() {
+    std::array<const ComponentRow *, 3> stops{};
+    for (const ComponentRow &row : componentLayout)
+        if (row.tabOrder >= 0)
+            stops[static_cast<std::size_t>(row.tabOrder)] = &row;
+    return stops;
 }
 
 } // namespace vessmar

@@ -1,6 +1,6 @@
-#include "press.h"
+#include "form/press.h"
 
-#include "formatsettings.h"
+#include "calc/formatsettings.h"
 
 namespace vessmar {
 

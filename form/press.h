@@ -2,7 +2,8 @@
 // event handler.
 #pragma once
 
-#include "answer.h"
+#include "calc/answer.h"
+#include "form/texts.h"
 
 #include <exception>
 #include <stdexcept>
@@ -16,7 +17,7 @@ void Button1Click(AnswerWindow &window);
 
 // Runs an event handler so that no exception leaves it: an error that escapes is passed
 // to `report` (the application's HandleException); one that is not a std::exception as
-// "Unknown error". Example: guarded([] { throw EOverflow(); }, show) calls show with the
+// unknownErrorMessage. Example: guarded([] { throw EOverflow(); }, show) calls show with the
 // overflow.
 template <class Handler, class Report> void guarded(Handler &&handler, Report &&report) noexcept {
     try {
@@ -24,7 +25,7 @@ template <class Handler, class Report> void guarded(Handler &&handler, Report &&
     } catch (const std::exception &error) {
         report(error);
     } catch (...) {
-        report(std::runtime_error("Unknown error"));
+        report(std::runtime_error(unknownErrorMessage));
     }
 }
 

@@ -1,7 +1,7 @@
 // The window's scaling rule for moving between resolutions.
 #pragma once
 
-#include "layout.h"
+#include "form/layout.h"
 
 namespace vessmar {
 

@@ -1,4 +1,4 @@
-#include "texts.h"
+#include "form/texts.h"
 
 namespace vessmar {
 
@@ -6,49 +6,6 @@ std::u16string errorBoxText(std::u16string_view message) {
     std::u16string text(message);
     if (!text.empty() && text.back() > u'.')
         text += u'.';
-    return text;
-}
-
-std::u16string fromUtf8(std::string_view utf8) {
-    constexpr char32_t replacement = 0xFFFD;
-    std::u16string text;
-    text.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        // The sequence length and the smallest code point it may encode (no overlong forms).
-        const int length = lead < 0x80                   ? 1
-                           : lead >= 0xF0 && lead < 0xF5 ? 4
-                           : lead >= 0xE0                ? 3
-                           : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                         : 0;
-        char32_t code = replacement;
-        std::size_t used = 1;
-        if (length == 1) {
-            code = lead;
-        } else if (length > 1 && i + static_cast<std::size_t>(length) <= utf8.size()) {
-            char32_t value = lead & (0x7F >> length);
-            bool wellFormed = true;
-            for (int j = 1; j < length && wellFormed; ++j) {
-                const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(j)]);
-                wellFormed = (next & 0xC0) == 0x80;
-                value = (value << 6) | (next & 0x3F);
-            }
-            const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-            if (wellFormed && value >= smallest && value <= 0x10FFFF &&
-                (value < 0xD800 || value > 0xDFFF)) {
-                code = value;
-                used = static_cast<std::size_t>(length);
-            }
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            text += static_cast<char16_t>(0xD800 + (code >> 10));
-            text += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            text += static_cast<char16_t>(code);
-        }
-        i += used;
-    }
     return text;
 }
 

@@ -1,5 +1,6 @@
-// The program's own texts outside the layout, and the rule that turns an error's message
-// into the text of the error box.
+// The program's own texts outside the layout (the captions and texts of the window's
+// components are in the layout table), and the rule that turns an error's message into
+// the text of the error box.
 #pragma once
 
 #include <string>
@@ -17,8 +18,12 @@ inline constexpr std::u16string_view applicationTitle = u"n över k";
 // u"Wait!" are left as they are.
 std::u16string errorBoxText(std::u16string_view message);
 
-// UTF-8 (the layout's texts, an error's what()) as UTF-16. A byte that does not begin or
-// continue a well-formed sequence becomes U+FFFD. Example: fromUtf8("över") == u"över".
-std::u16string fromUtf8(std::string_view utf8);
+// The message of an error that is not a std::exception, as the error box reports it.
+inline constexpr const char *unknownErrorMessage = "Unknown error";
+
+// The hint shown by a field that refuses a typed character other than a digit, where the
+// toolkit has no such hint of its own: a title line and a line of explanation.
+inline constexpr std::u16string_view refusalHint =
+    u"Unacceptable Character\nYou can only type a number here.";
 
 } // namespace vessmar

@@ -1,8 +1,8 @@
 // A press on two arbitrary field texts: it ends in one of its four ways and nothing else.
-#include "answer.h"
-#include "errors.h"
-#include "fuzztext.h"
-#include "strtoint.h"
+#include "calc/answer.h"
+#include "calc/errors.h"
+#include "calc/strtoint.h"
+#include "fuzz/fuzztext.h"
 
 #include <cstdint>
 #include <cstdlib>

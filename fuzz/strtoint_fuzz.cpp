@@ -1,7 +1,7 @@
 // StrToInt on arbitrary texts: never crashes, and agrees with a plain decimal reading.
-#include "errors.h"
-#include "fuzztext.h"
-#include "strtoint.h"
+#include "calc/errors.h"
+#include "calc/strtoint.h"
+#include "fuzz/fuzztext.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "application.h"
+#include "qt/application.h"
 
-#include "dialogs.h"
-#include "formatsettings.h"
-#include "sessionend.h"
-#include "texts.h"
+#include "calc/formatsettings.h"
+#include "form/texts.h"
+#include "qt/dialogs.h"
+#include "qt/sessionend.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,7 +22,7 @@
 extern const unsigned char iconPixels[];
 extern const std::size_t iconPixelsSize;
 
-namespace vessmar {
+namespace vessmar::qt {
 
 TApplication *Application = nullptr;
 
@@ -149,4 +149,4 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace vessmar
+} // namespace vessmar::qt

@@ -3,7 +3,7 @@
 // regional number format up to date.
 #pragma once
 
-#include "press.h"
+#include "form/press.h"
 
 #include <QIcon>
 #include <QObject>
@@ -19,7 +19,7 @@
 
 class QApplication;
 
-namespace vessmar {
+namespace vessmar::qt {
 
 class TApplication : public QObject {
     Q_OBJECT
@@ -90,4 +90,4 @@ private:
 // The one application object, set while it exists.
 extern TApplication *Application;
 
-} // namespace vessmar
+} // namespace vessmar::qt

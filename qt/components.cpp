@@ -1,4 +1,6 @@
-#include "components.h"
+#include "qt/components.h"
+
+#include "form/texts.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -9,7 +11,7 @@
 
 #include <limits>
 
-namespace vessmar {
+namespace vessmar::qt {
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -48,7 +50,8 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
 }
 
 QString TEdit::refusalHint() {
-    return QStringLiteral("Unacceptable Character\nYou can only type a number here.");
+    return QString::fromUtf16(vessmar::refusalHint.data(),
+                              static_cast<qsizetype>(vessmar::refusalHint.size()));
 }
 
 bool TEdit::refusesTyped(const QString &typed) const {
@@ -129,4 +132,4 @@ void TButton::focusOutEvent(QFocusEvent *event) {
     QPushButton::focusOutEvent(event);
 }
 
-} // namespace vessmar
+} // namespace vessmar::qt

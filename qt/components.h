@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace vessmar {
+namespace vessmar::qt {
 
 // A one-line label that is always exactly as large as its caption in its font: measured
 // again at every change of caption or font, keeping its left and top edges.
@@ -63,4 +63,4 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
 
-} // namespace vessmar
+} // namespace vessmar::qt

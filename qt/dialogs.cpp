@@ -1,13 +1,14 @@
-#include "dialogs.h"
+#include "qt/dialogs.h"
 
-#include "application.h"
+#include "form/placement.h"
+#include "qt/application.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 
-namespace vessmar {
+namespace vessmar::qt {
 
 namespace {
 
@@ -29,11 +30,10 @@ public:
 protected:
     void showEvent(QShowEvent *event) override {
         QMessageBox::showEvent(event); // settles the size
-        const QRect workArea = targetScreen()->availableGeometry();
-        const QRect frame = frameGeometry();
-        const int left = m_x == -1 ? workArea.x() + (workArea.width() - frame.width()) / 2 : m_x;
-        const int top = m_y == -1 ? workArea.y() + (workArea.height() - frame.height()) / 2 : m_y;
-        move(left, top);
+        const QRect area = targetScreen()->availableGeometry();
+        const Point at = boxPosition({area.x(), area.y(), area.width(), area.height()},
+                                     {frameGeometry().width(), frameGeometry().height()}, m_x, m_y);
+        move(at.x, at.y);
     }
 
 private:
@@ -70,4 +70,4 @@ void ShowMessagePos(const QString &Msg, int X, int Y) {
     reactivate(owner);
 }
 
-} // namespace vessmar
+} // namespace vessmar::qt

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace vessmar {
+namespace vessmar::qt {
 
 // Shows `Msg` in a modal box captioned with the application's Title, without an icon,
 // with one "OK" that Enter, Esc, the close box and Alt+F4 also close, and returns when
@@ -14,9 +14,9 @@ namespace vessmar {
 // size: start + (extent - box extent) / 2, truncating.
 void ShowMessagePos(const QString &Msg, int X, int Y);
 
-} // namespace vessmar
+} // namespace vessmar::qt
 
-namespace vessmar {
+namespace vessmar::qt {
 
 // The window a box stands over: the active window (the press came from it); while an
 // activation is still on its way, the main window, or else the first visible window.
@@ -26,4 +26,4 @@ QWidget *boxOwner();
 // the focus back to the control that had it.
 void reactivate(QWidget *owner);
 
-} // namespace vessmar
+} // namespace vessmar::qt

@@ -1,8 +1,9 @@
-#include "application.h"
-#include "texts.h"
-#include "tform2.h"
+#include "form/texts.h"
+#include "qt/application.h"
+#include "qt/tform2.h"
 
 using namespace vessmar;
+using namespace vessmar::qt;
 
 TForm2 *Form2 = nullptr;
 

@@ -1,4 +1,4 @@
-#include "sessionend.h"
+#include "qt/sessionend.h"
 
 #include <QApplication>
 #include <QObject>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-namespace vessmar {
+namespace vessmar::qt {
 
 #ifdef Q_OS_UNIX
 namespace {
@@ -55,4 +55,4 @@ void endOnSessionSignals(QObject *owner) {
 void endOnSessionSignals(QObject *) {}
 #endif
 
-} // namespace vessmar
+} // namespace vessmar::qt

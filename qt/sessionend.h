@@ -5,11 +5,11 @@
 
 class QObject;
 
-namespace vessmar {
+namespace vessmar::qt {
 
 // Installs the signal handlers (POSIX systems; elsewhere it does nothing). The handler
 // only writes to a pipe; the event loop reads it and closes every window, then exits the
 // loop with 0. Lives as long as `owner`.
 void endOnSessionSignals(QObject *owner);
 
-} // namespace vessmar
+} // namespace vessmar::qt

@@ -1,11 +1,12 @@
-#include "tform2.h"
+#include "qt/tform2.h"
 
-#include "answer.h"
-#include "application.h"
-#include "dialogs.h"
-#include "layout.h"
-#include "press.h"
-#include "scaling.h"
+#include "calc/answer.h"
+#include "form/layout.h"
+#include "form/placement.h"
+#include "form/press.h"
+#include "form/scaling.h"
+#include "qt/application.h"
+#include "qt/dialogs.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vessmar {
+namespace vessmar::qt {
 
 namespace {
 
@@ -126,10 +127,19 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
     Label12 = component<TLabel>("Label12");
     Label13 = component<TLabel>("Label13");
 
-    Edit1->setAccessibleName(QStringLiteral("n"));
-    Edit2->setAccessibleName(QStringLiteral("k"));
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, Button1);
+    // Each field is named by its label: the label's buddy, and read as the label's name.
+    for (const ComponentRow &row : componentLayout) {
+        if (row.label == nullptr)
+            continue;
+        const std::string_view name = fieldName(row);
+        auto *field = component<QWidget>(row.name);
+        component<TLabel>(row.label)->setBuddy(field);
+        field->setAccessibleName(
+            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    const auto stops = tabStops();
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        setTabOrder(component<QWidget>(stops[i - 1]->name), component<QWidget>(stops[i]->name));
     connect(Button1, &QPushButton::clicked, this,
             [this] { Application->guard([this] { Button1Click(Button1); }); });
 
@@ -140,7 +150,7 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
     scaleTo(screenDpi(m_screen));
 }
 
-template <class Component> Component *TForm2::component(const char *name) {
+template <class Component> Component *TForm2::component(const char *name) const {
     auto *found = findChild<Component *>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
     Q_ASSERT(found != nullptr);
     return found;
@@ -198,13 +208,12 @@ void TForm2::placeAtFirstShow() {
     if (primary == nullptr)
         return;
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize outer(width() + frame.left() + frame.right(),
-                      height() + frame.top() + frame.bottom());
-    const QRect screen = primary->geometry();
+    const Size outer{width() + frame.left() + frame.right(),
+                     height() + frame.top() + frame.bottom()};
     const QRect desktop = primary->virtualGeometry();
-    const int left = screen.x() + (screen.width() - outer.width()) / 2;
-    const int top = screen.y() + (screen.height() - outer.height()) / 2;
-    move(std::max(left, desktop.x()), std::max(top, desktop.y()));
+    const Point at =
+        windowPosition(fromQRect(primary->geometry()), outer, {desktop.x(), desktop.y()});
+    move(at.x, at.y);
 }
 
 void TForm2::followScreen(QScreen *screen) {
@@ -219,4 +228,4 @@ void TForm2::followScreen(QScreen *screen) {
     scaleTo(screenDpi(screen));
 }
 
-} // namespace vessmar
+} // namespace vessmar::qt

@@ -2,14 +2,14 @@
 // and the explanatory text, laid out from `componentLayout` and scaled to the screen.
 #pragma once
 
-#include "components.h"
+#include "qt/components.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QScreen;
 
-namespace vessmar {
+namespace vessmar::qt {
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -39,7 +39,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    template <class Component> Component *component(const char *name);
+    template <class Component> Component *component(const char *name) const;
     void placeAtFirstShow();
     void followScreen(QScreen *screen);
 
@@ -48,4 +48,4 @@ private:
     QPointer<QScreen> m_screen;
 };
 
-} // namespace vessmar
+} // namespace vessmar::qt

@@ -1,14 +1,16 @@
-#include "application.h"
+#include "win32/application.h"
 
-#include "dialogs.h"
-#include "formatsettings.h"
-#include "press.h"
-#include "texts.h"
-#include "winapi.h"
+#include "calc/formatsettings.h"
+#include "form/press.h"
+#include "form/texts.h"
+#include "form/utf8.h"
+#include "win32/dialogs.h"
+#include "win32/tform2.h"
+#include "win32/winapi.h"
 
 #include <commctrl.h>
 
-namespace vessmar {
+namespace vessmar::win32 {
 
 TApplication *Application = nullptr;
 
@@ -135,4 +137,4 @@ void TApplication::readRegionalFormat() noexcept {
     vessmar::readRegionalFormat(std::u16string_view(units, count));
 }
 
-} // namespace vessmar
+} // namespace vessmar::win32

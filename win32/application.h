@@ -3,8 +3,7 @@
 // number format up to date.
 #pragma once
 
-#include "handles.h"
-#include "tform2.h"
+#include "win32/handles.h"
 
 #include <windows.h>
 
@@ -12,7 +11,10 @@
 #include <memory>
 #include <string>
 
-namespace vessmar {
+namespace vessmar::win32 {
+
+// The main window; the application only creates, shows and destroys it.
+class TForm2;
 
 class TApplication {
 public:
@@ -86,4 +88,4 @@ private:
 // The one application object, set while it exists.
 extern TApplication *Application;
 
-} // namespace vessmar
+} // namespace vessmar::win32

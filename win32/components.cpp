@@ -1,7 +1,8 @@
-#include "components.h"
+#include "win32/components.h"
 
-#include "texts.h"
-#include "winapi.h"
+#include "form/texts.h"
+#include "form/utf8.h"
+#include "win32/winapi.h"
 
 #include <stdexcept>
 

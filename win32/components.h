@@ -4,7 +4,7 @@
 // the window needs on top of the system's behaviour.
 #pragma once
 
-#include "layout.h"
+#include "form/layout.h"
 
 #include <windows.h>
 

@@ -1,25 +1,22 @@
-#include "dialogs.h"
+#include "win32/dialogs.h"
 
-#include "application.h"
-#include "handles.h"
-#include "tform2.h"
-#include "winapi.h"
+#include "form/placement.h"
+#include "win32/application.h"
+#include "win32/handles.h"
+#include "win32/tform2.h"
+#include "win32/winapi.h"
 
 #include <commctrl.h>
 
 #include <cwchar>
 
-namespace vessmar {
+namespace vessmar::win32 {
 
 void ShowMessagePos(std::u16string_view Msg, int X, int Y) {
     const win32::BoxRequest request = win32::orderBoxRequest(Msg, X, Y);
     if (!win32::showTaskDialog(request))
         win32::showPlainBox(request);
 }
-
-} // namespace vessmar
-
-namespace vessmar::win32 {
 
 namespace {
 
@@ -32,8 +29,7 @@ void placeBox(HWND box, HWND anchor, int x, int y) noexcept {
         return;
     RECT frame{};
     GetWindowRect(box, &frame);
-    const POINT at =
-        boxPosition(monitor.rcWork, SIZE{frame.right - frame.left, frame.bottom - frame.top}, x, y);
+    const Point at = boxPosition(fromRECT(monitor.rcWork), fromRECT(frame).size(), x, y);
     SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -65,14 +61,6 @@ LRESULT CALLBACK onPlainBoxActivation(int code, WPARAM wParam, LPARAM lParam) no
 }
 
 } // namespace
-
-POINT boxPosition(const RECT &workArea, SIZE size, int x, int y) noexcept {
-    const auto centred = [](LONG start, LONG end, LONG extent) {
-        return static_cast<int>(start + ((end - start) - extent) / 2);
-    };
-    return {x == -1 ? centred(workArea.left, workArea.right, size.cx) : x,
-            y == -1 ? centred(workArea.top, workArea.bottom, size.cy) : y};
-}
 
 HWND boxOwner() noexcept {
     if (const HWND active = GetActiveWindow())

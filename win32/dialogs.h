@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vessmar {
+namespace vessmar::win32 {
 
 // Shows `Msg` in a modal box captioned with the application's Title, without an icon,
 // with one "OK" that is the default button and that Enter, Esc, Alt+F4 and the close box
@@ -18,16 +18,6 @@ namespace vessmar {
 // Accepts: any text, X and Y. Throws: std::bad_alloc.
 // Example: ShowMessagePos(u"k får inte var större än n", -1, -1).
 void ShowMessagePos(std::u16string_view Msg, int X, int Y);
-
-} // namespace vessmar
-
-namespace vessmar::win32 {
-
-// Where a box of `size` goes on `workArea` for the requested X and Y: a requested
-// coordinate other than -1 as it is, -1 as start + (extent - box extent) / 2, truncating.
-// Throws: nothing.
-// Example: boxPosition({0, 0, 1280, 1000}, {301, 150}, -1, -1) == {489, 425}.
-POINT boxPosition(const RECT &workArea, SIZE size, int x, int y) noexcept;
 
 // What a box is shown with: its owner (disabled while it is open), the window whose
 // monitor it is centred on, caption, text and the requested position.

@@ -1,19 +1,21 @@
-#include "tform2.h"
+#include "win32/tform2.h"
 
-#include "answer.h"
-#include "application.h"
-#include "dialogs.h"
-#include "press.h"
-#include "scaling.h"
-#include "texts.h"
-#include "winapi.h"
+#include "calc/answer.h"
+#include "form/placement.h"
+#include "form/press.h"
+#include "form/scaling.h"
+#include "form/texts.h"
+#include "form/utf8.h"
+#include "win32/application.h"
+#include "win32/dialogs.h"
+#include "win32/winapi.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <stdexcept>
 #include <utility>
 
-namespace vessmar {
+namespace vessmar::win32 {
 
 TForm2 *Form2 = nullptr;
 
@@ -76,27 +78,19 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
         throw std::runtime_error("The main window could not be created");
 
     try {
-        // Created in z-order: a field follows the label that names it for screen readers, and
-        // the fields and the button come in their tab order.
-        const std::pair<const char *, win32::TControl *> zOrder[] = {
-            {"Label1", &Label1},   {"Label2", &Label2},   {"Edit1", &Edit1},
-            {"Label3", &Label3},   {"Edit2", &Edit2},     {"Button1", &Button1},
-            {"Label4", &Label4},   {"Label5", &Label5},   {"Label6", &Label6},
-            {"Label7", &Label7},   {"Label8", &Label8},   {"Label9", &Label9},
-            {"Label10", &Label10}, {"Label11", &Label11}, {"Label12", &Label12},
-            {"Label13", &Label13},
-        };
-        static_assert(std::size(zOrder) == componentLayout.size());
+        // Created in the layout's order, which is their z-order: each field right after the
+        // label that names it, for screen readers.
         int id = 100;
-        for (const auto &[name, control] : zOrder) {
-            const ComponentRow *row = findComponent(name);
-            if (row == nullptr)
-                throw std::logic_error(std::string("No layout row for ") + name);
-            const std::size_t font = fontFor(row->fontHeight);
-            control->create(handle(), id++, *row, m_fonts[font].font.get());
+        for (const ComponentRow &row : componentLayout) {
+            win32::TControl *control = component(row.name);
+            if (control == nullptr)
+                throw std::logic_error(std::string("No component called ") + row.name);
+            const std::size_t font = fontFor(row.fontHeight);
+            control->create(handle(), id++, row, m_fonts[font].font.get());
             m_components.push_back({control, font});
         }
-        m_tabOrder = {Edit1.handle(), Edit2.handle(), Button1.handle()};
+        for (std::size_t i = 0; i < m_tabOrder.size(); ++i)
+            m_tabOrder[i] = component(tabStops()[i]->name)->handle();
         Edit1.selectAll();
         m_savedFocus = Edit1.handle();
 
@@ -115,6 +109,20 @@ TForm2::~TForm2() {
     // here is not the user's close and does not end the program.
     m_disposing = true;
     m_window.reset();
+}
+
+win32::TControl *TForm2::component(std::string_view name) noexcept {
+    const std::pair<std::string_view, win32::TControl *> members[] = {
+        {"Label1", &Label1},   {"Label2", &Label2},   {"Edit1", &Edit1},     {"Label3", &Label3},
+        {"Edit2", &Edit2},     {"Button1", &Button1}, {"Label4", &Label4},   {"Label5", &Label5},
+        {"Label6", &Label6},   {"Label7", &Label7},   {"Label8", &Label8},   {"Label9", &Label9},
+        {"Label10", &Label10}, {"Label11", &Label11}, {"Label12", &Label12}, {"Label13", &Label13},
+    };
+    static_assert(std::size(members) == componentLayout.size());
+    for (const auto &[memberName, control] : members)
+        if (memberName == name)
+            return control;
+    return nullptr;
 }
 
 std::size_t TForm2::fontFor(int height) {
@@ -187,9 +195,9 @@ void TForm2::placeAtFirstShow() noexcept {
     primary.cbSize = sizeof primary;
     if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary))
         return;
-    const POINT at = win32::firstPosition(
-        primary.rcMonitor, SIZE{frame.right - frame.left, frame.bottom - frame.top},
-        POINT{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)});
+    const Point at = windowPosition(
+        win32::fromRECT(primary.rcMonitor), win32::fromRECT(frame).size(),
+        Point{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)});
     SetWindowPos(handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -357,16 +365,6 @@ LRESULT CALLBACK TForm2::windowProc(HWND window, UINT message, WPARAM wParam,
                     Application->HandleException(error);
             });
     return handled ? result : DefWindowProcW(window, message, wParam, lParam);
-}
-
-} // namespace vessmar
-
-namespace vessmar::win32 {
-
-POINT firstPosition(const RECT &screen, SIZE size, POINT desktopTopLeft) noexcept {
-    const LONG left = screen.left + ((screen.right - screen.left) - size.cx) / 2;
-    const LONG top = screen.top + ((screen.bottom - screen.top) - size.cy) / 2;
-    return {std::max(left, desktopTopLeft.x), std::max(top, desktopTopLeft.y)};
 }
 
 } // namespace vessmar::win32

@@ -3,17 +3,18 @@
 // resolution of its monitor, with the keyboard and focus rules of a dialog.
 #pragma once
 
-#include "components.h"
-#include "handles.h"
-#include "layout.h"
+#include "form/layout.h"
+#include "win32/components.h"
+#include "win32/handles.h"
 
 #include <windows.h>
 
 #include <array>
 #include <memory>
+#include <string_view>
 #include <vector>
 
-namespace vessmar {
+namespace vessmar::win32 {
 
 class TForm2 {
 public:
@@ -100,6 +101,8 @@ private:
     void focusControl(HWND control, bool fromKeyboard) noexcept;
     void focusNeighbour(bool previous) noexcept;
     std::size_t fontFor(int height);
+    // The member that stands for the layout row called `name`, or null.
+    win32::TControl *component(std::string_view name) noexcept;
 
     win32::Window m_window;
     std::vector<LayoutFont> m_fonts; // [0] is the window's font
@@ -113,15 +116,5 @@ private:
 
 // The one main window, while it exists.
 extern TForm2 *Form2;
-
-} // namespace vessmar
-
-namespace vessmar::win32 {
-
-// Where a window of `size` (frame included) opens: centred on the whole `screen`,
-// (extent - window extent) / 2 truncating, but never left of or above `desktopTopLeft`
-// (the virtual desktop's corner). Throws: nothing.
-// Example: firstPosition({0, 0, 1280, 1024}, {327, 331}, {0, 0}) == {476, 346}.
-POINT firstPosition(const RECT &screen, SIZE size, POINT desktopTopLeft) noexcept;
 
 } // namespace vessmar::win32

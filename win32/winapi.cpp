@@ -1,6 +1,7 @@
-#include "winapi.h"
+#include "win32/winapi.h"
 
-#include "texts.h"
+#include "form/texts.h"
+#include "form/utf8.h"
 
 #include <stdexcept>
 

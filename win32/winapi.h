@@ -4,8 +4,8 @@
 // fonts and text measuring.
 #pragma once
 
-#include "handles.h"
-#include "layout.h"
+#include "form/layout.h"
+#include "win32/handles.h"
 
 #include <windows.h>
 
@@ -24,6 +24,12 @@ std::wstring wide(std::u16string_view text);
 // The reverse of `wide`. Accepts: any text. Throws: std::bad_alloc.
 // Example: utf16(L"35") == u"35".
 std::u16string utf16(std::wstring_view text);
+
+// A system rectangle (edges) as a layout rectangle (left, top, width, height).
+// Throws: nothing. Example: fromRECT({10, 20, 110, 70}) == Rect{10, 20, 100, 50}.
+inline Rect fromRECT(const RECT &rect) noexcept {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
 
 // The whole text of a window (a caption, a field's text).
 // Accepts: any window handle; an invalid one gives "". Throws: std::bad_alloc.

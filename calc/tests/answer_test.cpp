@@ -1,8 +1,8 @@
 // What one press does, as the window sees it.
-#include "answer.h"
-#include "errors.h"
-#include "fakewindow.h"
-#include "testtext.h"
+#include "calc/answer.h"
+#include "calc/errors.h"
+#include "calc/tests/fakewindow.h"
+#include "calc/tests/testtext.h"
 
 #include <gtest/gtest.h>
 

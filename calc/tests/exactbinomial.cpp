@@ -1,4 +1,4 @@
-#include "exactbinomial.h"
+#include "calc/tests/exactbinomial.h"
 
 #include <algorithm>
 #include <cstdint>

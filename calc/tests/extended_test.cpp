@@ -1,8 +1,9 @@
 // The Extended operations against worked examples, against slow references that round
 // the exact result by hand, and, where the machine has the x87 format, against the
 // hardware.
-#include "extended.h"
-#include "slowfloat.h"
+#include "calc/bitcast.h"
+#include "calc/extended.h"
+#include "calc/tests/slowfloat.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(ExtendedArithmetic, MatchesTheBitByBitReference) {
 }
 
 std::uint64_t bitsOf(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return vessmar::bitCast<std::uint64_t>(value);
 }
 
 constexpr std::uint64_t overflows = 0x7FF0000000000000; // stands for std::nullopt below

@@ -1,7 +1,7 @@
 // A stand-in for the main window that records what a press does to it.
 #pragma once
 
-#include "answer.h"
+#include "calc/answer.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Rendering answers: the exact decimal expansion, the two rounding stages and the layout.
-#include "floattostr.h"
-#include "testtext.h"
+#include "calc/floattostr.h"
+#include "calc/tests/testtext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Every answer a press can produce, checked against exact integer arithmetic and, where
 // the machine has them, against the x87 unit and the C library's exact conversion.
-#include "answer.h"
-#include "exactbinomial.h"
-#include "extended.h"
-#include "fakewindow.h"
-#include "floattostr.h"
-#include "slowfloat.h"
-#include "testtext.h"
+#include "calc/answer.h"
+#include "calc/extended.h"
+#include "calc/floattostr.h"
+#include "calc/tests/exactbinomial.h"
+#include "calc/tests/fakewindow.h"
+#include "calc/tests/slowfloat.h"
+#include "calc/tests/testtext.h"
 
 #include <gtest/gtest.h>
 

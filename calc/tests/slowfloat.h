@@ -6,7 +6,7 @@
 // machine and under every compiler.
 #pragma once
 
-#include "extended.h"
+#include "calc/extended.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Which field texts are whole numbers, and which numbers they are.
-#include "errors.h"
-#include "strtoint.h"
-#include "testtext.h"
+#include "calc/errors.h"
+#include "calc/strtoint.h"
+#include "calc/tests/testtext.h"
 
 #include <gtest/gtest.h>
 

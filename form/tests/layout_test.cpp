@@ -1,5 +1,5 @@
 // The layout table as data: what every front end builds the window from.
-#include "layout.h"
+#include "form/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,38 @@ TEST(Layout, NoTwoComponentsOverlapAndAllFitTheClientArea) {
     }
 }
 
-TEST(Layout, TheFocusableComponentsComeLastInTabOrder) {
+TEST(Layout, ThreeComponentsTakeTheFocusInTabOrderAndLabelsNone) {
     std::string order;
-    for (const auto &row : componentLayout)
-        if (row.kind != ComponentKind::Label)
-            order += std::string(row.name) + ' ';
+    for (const vessmar::ComponentRow *row : vessmar::tabStops()) {
+        ASSERT_NE(row, nullptr);
+        order += std::string(row->name) + ' ';
+    }
     EXPECT_EQ(order, "Edit1 Edit2 Button1 ");
-    EXPECT_EQ(componentLayout[componentLayout.size() - 3].kind, ComponentKind::Edit);
+    for (const auto &row : componentLayout)
+        EXPECT_EQ(row.kind == ComponentKind::Label, row.tabOrder < 0) << row.name;
+}
+
+TEST(Layout, EachFieldFollowsTheLabelThatNamesItOnItsLine) {
+    for (std::size_t i = 0; i < componentLayout.size(); ++i) {
+        const auto &row = componentLayout[i];
+        if (row.kind != ComponentKind::Edit) {
+            EXPECT_EQ(row.label, nullptr) << row.name;
+            continue;
+        }
+        ASSERT_NE(row.label, nullptr) << row.name;
+        ASSERT_GT(i, 0u);
+        // Right before it in creation order, so that it is read first.
+        EXPECT_EQ(std::string(componentLayout[i - 1].name), row.label);
+        const auto *label = vessmar::findComponent(row.label);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->kind, ComponentKind::Label);
+        EXPECT_LT(label->rect.right(), row.rect.left + row.rect.width);
+        EXPECT_GT(label->rect.bottom(), row.rect.top); // the same line
+        EXPECT_LT(label->rect.top, row.rect.bottom());
+    }
+    EXPECT_EQ(vessmar::fieldName(*vessmar::findComponent("Edit1")), "n"); // from "n = "
+    EXPECT_EQ(vessmar::fieldName(*vessmar::findComponent("Edit2")), "k"); // from "k ="
+    EXPECT_EQ(vessmar::fieldName(*vessmar::findComponent("Button1")), "");
 }
 
 TEST(Layout, FindsComponentsByName) {

@@ -1,8 +1,8 @@
 // The press as every front end runs it, and the guard around every event handler.
-#include "errors.h"
-#include "fakewindow.h"
-#include "formatsettings.h"
-#include "press.h"
+#include "calc/errors.h"
+#include "calc/formatsettings.h"
+#include "calc/tests/fakewindow.h"
+#include "form/press.h"
 
 #include <gtest/gtest.h>
 

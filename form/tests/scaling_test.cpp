@@ -1,5 +1,5 @@
 // The scaling rule: value × new / old, halves away from zero, rectangles by their edges.
-#include "scaling.h"
+#include "form/scaling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The application object: start-up, the error box, the order box, the end of the run.
-#include "application.h"
-#include "dialogs.h"
-#include "errors.h"
-#include "formatsettings.h"
-#include "modalbox.h"
-#include "windowtestmain.h"
+#include "calc/errors.h"
+#include "calc/formatsettings.h"
+#include "qt/application.h"
+#include "qt/dialogs.h"
+#include "qt/tests/support/modalbox.h"
+#include "qt/tests/support/windowtestmain.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 using namespace vessmar;
+using namespace vessmar::qt;
 
 class ApplicationTest : public QObject {
     Q_OBJECT

@@ -2,11 +2,11 @@
 // closes them, pasted garbage and a 10 MB paste, a regional change midway. Afterwards the
 // window must be exactly usable and every box gone. CI runs it under AddressSanitizer
 // with leak detection.
-#include "application.h"
-#include "formatsettings.h"
-#include "modalbox.h"
-#include "tform2.h"
-#include "windowtestmain.h"
+#include "calc/formatsettings.h"
+#include "qt/application.h"
+#include "qt/tests/support/modalbox.h"
+#include "qt/tests/support/windowtestmain.h"
+#include "qt/tform2.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace vessmar;
+using namespace vessmar::qt;
 
 class EnduranceTest : public QObject {
     Q_OBJECT

@@ -1,10 +1,10 @@
 // The main window on Qt's offscreen platform: layout and scaling, keys and focus, fields,
 // and every outcome of a press as the window shows it.
-#include "application.h"
-#include "formatsettings.h"
-#include "modalbox.h"
-#include "tform2.h"
-#include "windowtestmain.h"
+#include "calc/formatsettings.h"
+#include "qt/application.h"
+#include "qt/tests/support/modalbox.h"
+#include "qt/tests/support/windowtestmain.h"
+#include "qt/tform2.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace vessmar;
+using namespace vessmar::qt;
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The application around the window: the regional number format followed between
 // presses, and a long run of mixed presses on one window that must not leak.
-#include "windowtest.h"
+#include "win32/tests/windowtest.h"
 
-#include "formatsettings.h"
-#include "testtext.h"
-#include "winapi.h"
+#include "calc/formatsettings.h"
+#include "calc/tests/testtext.h"
+#include "win32/winapi.h"
 
 using namespace vessmar;
-using namespace vessmar::test;
+using namespace vessmar::win32;
+using namespace vessmar::win32::test;
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The main window's frame, layout, fonts and scaling, at the resolution this process
 // runs at and after the system announces another one.
-#include "layoutcheck.h"
-#include "windowtest.h"
+#include "win32/tests/layoutcheck.h"
+#include "win32/tests/windowtest.h"
 
-#include "layout.h"
-#include "winapi.h"
+#include "form/layout.h"
+#include "win32/winapi.h"
 
 using namespace vessmar;
-using namespace vessmar::test;
+using namespace vessmar::win32;
+using namespace vessmar::win32::test;
 
 namespace {
 
@@ -131,25 +132,6 @@ TEST_F(LayoutTest, opensCentredOnTheWholePrimaryMonitor) {
     const RECT &screen = primary.rcMonitor;
     EXPECT_EQ(frame.left, (screen.right - screen.left - (frame.right - frame.left)) / 2);
     EXPECT_EQ(frame.top, (screen.bottom - screen.top - (frame.bottom - frame.top)) / 2);
-}
-
-TEST(FirstPosition, centresOnTheWholeScreenTruncatingAndStaysOnTheDesktop) {
-    struct Row {
-        RECT screen;
-        SIZE window;
-        POINT desktopTopLeft, expected;
-    };
-    const Row rows[] = {
-        {{0, 0, 1280, 1024}, {327, 331}, {0, 0}, {476, 346}},        // halves truncated
-        {{0, 0, 800, 600}, {1000, 700}, {0, 0}, {0, 0}},             // larger: the corner
-        {{0, 0, 800, 600}, {1000, 700}, {-1280, -200}, {-100, -50}}, // room to the left
-        {{0, 0, 800, 600}, {1000, 700}, {-50, 0}, {-50, 0}},
-    };
-    for (const Row &row : rows) {
-        const POINT at = win32::firstPosition(row.screen, row.window, row.desktopTopLeft);
-        EXPECT_EQ(at.x, row.expected.x);
-        EXPECT_EQ(at.y, row.expected.y);
-    }
 }
 
 TEST_F(LayoutTest, controlsStandInZOrderSoThatEachFieldIsNamedByTheLabelBeforeIt) {

@@ -1,17 +1,18 @@
-#include "layoutcheck.h"
+#include "win32/tests/layoutcheck.h"
 
-#include "windowtest.h"
+#include "form/utf8.h"
+#include "win32/tests/windowtest.h"
 
-#include "handles.h"
-#include "layout.h"
-#include "texts.h"
-#include "winapi.h"
+#include "form/layout.h"
+#include "form/texts.h"
+#include "win32/handles.h"
+#include "win32/winapi.h"
 
 #include <cmath>
 #include <map>
 #include <string>
 
-namespace vessmar::test {
+namespace vessmar::win32::test {
 
 namespace {
 
@@ -106,4 +107,4 @@ void expectLayoutAt(TForm2 &form, int dpi) {
     }
 }
 
-} // namespace vessmar::test
+} // namespace vessmar::win32::test

@@ -2,9 +2,9 @@
 // window is drawn to, independently of how the window computes them.
 #pragma once
 
-#include "tform2.h"
+#include "win32/tform2.h"
 
-namespace vessmar::test {
+namespace vessmar::win32::test {
 
 // The component of the form called `name` ("Edit1", "Label5" ...), or nullptr.
 win32::TControl *controlNamed(TForm2 &form, const char *name);
@@ -15,4 +15,4 @@ win32::TControl *controlNamed(TForm2 &form, const char *name);
 // rectangles are the known figures.
 void expectLayoutAt(TForm2 &form, int dpi);
 
-} // namespace vessmar::test
+} // namespace vessmar::win32::test

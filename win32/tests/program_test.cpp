@@ -1,9 +1,10 @@
 // The real program, vessmar.exe, started as its own process: it shows its window, honours
 // the show command it is started with, and ends with exit code 0 however it is closed.
-#include "handles.h"
-#include "texts.h"
-#include "tform2.h"
-#include "winapi.h"
+#include "form/texts.h"
+#include "form/utf8.h"
+#include "win32/handles.h"
+#include "win32/tform2.h"
+#include "win32/winapi.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 using namespace vessmar;
+using namespace vessmar::win32;
 
 namespace {
 

@@ -1,20 +1,21 @@
 // The main window driven with real input: every outcome of a press by a click and by the
 // keyboard, the keyboard and focus rules, the fields, and both boxes with every way of
 // closing them.
-#include "windowtest.h"
+#include "win32/tests/windowtest.h"
 
-#include "answer.h"
-#include "dialogs.h"
-#include "formatsettings.h"
-#include "handles.h"
-#include "testtext.h"
-#include "winapi.h"
+#include "calc/answer.h"
+#include "calc/formatsettings.h"
+#include "calc/tests/testtext.h"
+#include "win32/dialogs.h"
+#include "win32/handles.h"
+#include "win32/winapi.h"
 
 #include <cstring>
 #include <string>
 
 using namespace vessmar;
-using namespace vessmar::test;
+using namespace vessmar::win32;
+using namespace vessmar::win32::test;
 
 namespace {
 
@@ -264,27 +265,6 @@ TEST_F(WindowBehaviourTest, anErrorBoxShowsAnyMessageByTheSameRule) {
         EXPECT_EQ(boxes[0].text, row.shown);
         EXPECT_EQ(boxes[0].caption, L"n över k");
         EXPECT_TRUE(boxes[0].hasIcon);
-    }
-}
-
-TEST(BoxPosition, centresAlongEachAxisAskedForAndKeepsTheOthers) {
-    struct Row {
-        RECT workArea;
-        SIZE box;
-        int x, y;
-        POINT expected;
-    };
-    const Row rows[] = {
-        {{0, 0, 1280, 1000}, {301, 150}, -1, -1, {489, 425}},      // halves truncated
-        {{1280, 40, 2560, 1064}, {300, 151}, -1, -1, {1770, 476}}, // a second monitor
-        {{0, 0, 1280, 1000}, {301, 150}, 10, -1, {10, 425}},
-        {{0, 0, 1280, 1000}, {301, 150}, -1, 20, {489, 20}},
-        {{0, 0, 200, 100}, {301, 150}, -1, -1, {-50, -25}}, // larger than the area
-    };
-    for (const Row &row : rows) {
-        const POINT at = win32::boxPosition(row.workArea, row.box, row.x, row.y);
-        EXPECT_EQ(at.x, row.expected.x);
-        EXPECT_EQ(at.y, row.expected.y);
     }
 }
 

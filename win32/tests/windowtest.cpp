@@ -1,11 +1,11 @@
-#include "windowtest.h"
+#include "win32/tests/windowtest.h"
 
-#include "texts.h"
-#include "winapi.h"
+#include "form/texts.h"
+#include "win32/winapi.h"
 
 #include <chrono>
 
-namespace vessmar::test {
+namespace vessmar::win32::test {
 
 namespace {
 
@@ -274,4 +274,4 @@ void WindowTest::setFields(std::u16string_view n, std::u16string_view k) {
     SetWindowTextW(form().Edit2.handle(), win32::wide(k).c_str());
 }
 
-} // namespace vessmar::test
+} // namespace vessmar::win32::test

@@ -3,8 +3,9 @@
 // mouse input, and a watcher that finds, reads and closes the modal boxes a press opens.
 #pragma once
 
-#include "application.h"
-#include "handles.h"
+#include "win32/application.h"
+#include "win32/handles.h"
+#include "win32/tform2.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace vessmar::test {
+namespace vessmar::win32::test {
 
 // Handles every waiting message through the application's loop, a few times with a
 // short pause between, so that what the handling queued in turn is handled as well.
@@ -101,4 +102,4 @@ protected:
     std::u16string label5() { return textOf(form().Label5.handle()); }
 };
 
-} // namespace vessmar::test
+} // namespace vessmar::win32::test

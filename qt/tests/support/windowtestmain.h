@@ -2,13 +2,13 @@
 // first, since it turns Qt's automatic scaling off before the QApplication is made.
 #pragma once
 
-#include "application.h"
+#include "qt/application.h"
 
 #include <QTest>
 
 #define VESSMAR_WINDOW_TEST_MAIN(TestClass)                                                        \
     int main(int argc, char **argv) {                                                              \
-        vessmar::TApplication application;                                                         \
+        vessmar::qt::TApplication application;                                                         \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -70,7 +70,8 @@ int main(int argc, char **argv) {
         }
     }
     if (first + 1 >= argc) {
-        std::fprintf(stderr, "usage: xprobe [--settle ms] [--signal TERM|HUP|INT] -- program [args]\n");
+        std::fprintf(stderr,
+                     "usage: xprobe [--settle ms] [--signal TERM|HUP|INT] -- program [args]\n");
         return 2;
     }
 
@@ -95,7 +96,8 @@ int main(int argc, char **argv) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && event.xmap.event == root && !event.xmap.override_redirect) {
+            if (event.type == MapNotify && event.xmap.event == root &&
+                !event.xmap.override_redirect) {
                 mapped = event.xmap.window;
                 break;
             }
@@ -123,7 +125,8 @@ int main(int argc, char **argv) {
         close.xclient.window = mapped;
         close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
         close.xclient.format = 32;
-        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         close.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, mapped, False, NoEventMask, &close);
         XFlush(display);
