@@ -26,4 +26,7 @@ inline constexpr const char *unknownErrorMessage = "Unknown error";
 inline constexpr std::u16string_view refusalHint =
     u"Unacceptable Character\nYou can only type a number here.";
 
+// The one item of the answer's context menu, which copies the answer as shown.
+inline constexpr std::u16string_view copyCommand = u"Kopiera";
+
 } // namespace vessmar
