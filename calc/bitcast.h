@@ -9,10 +9,9 @@ namespace vessmar {
 
 // The object representation of `from` read as a `To`. Example: bitCast<std::uint64_t>(1.0)
 // == 0x3FF0000000000000.
-template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
-             std::is_trivially_copyable_v<From> && std::is_default_constructible_v<To>)
-To bitCast(const From &from) noexcept {
+template <class To, class From> To bitCast(const From &from) noexcept {
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
+                  std::is_trivially_copyable_v<From> && std::is_default_constructible_v<To>);
     To to;
     std::memcpy(&to, &from, sizeof(To));
     return to;

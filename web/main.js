@@ -1,0 +1,146 @@
+// The window's behaviour on the page: the press through the calculation module, the
+// order and error boxes, the keyboard and focus rules of the desktop window, the
+// digits-only typing and the regional decimal separator. The window itself is in the
+// static page; this script and the module only make it work.
+
+const element = (id) => document.getElementById(id);
+const form = element('Form2');
+const edit1 = element('Edit1');
+const edit2 = element('Edit2');
+const button1 = element('Button1');
+const label5 = element('Label5');
+const box = element('Box');
+const boxIcon = element('BoxIcon');
+const boxText = element('BoxText');
+const boxOk = element('BoxOk');
+
+// The focusable components in tab order, as the page generator wrote them from the layout.
+const tabStops = form.dataset.tabStops.split(' ').map(element);
+
+// The decimal symbol of the browser's first language, or null when it has none.
+function browserDecimalSymbol() {
+    try {
+        const language = navigator.languages?.[0] || navigator.language;
+        const parts = new Intl.NumberFormat(language).formatToParts(1.5);
+        return parts.find((part) => part.type === 'decimal')?.value ?? null;
+    } catch {
+        return null;
+    }
+}
+
+// The calculation: loaded after the window is painted. Until it is ready, presses wait.
+let calc = null;
+let decimalSymbol = browserDecimalSymbol();
+const calcReady = import('./vessmar.js')
+    .then((loaded) => loaded.default())
+    .then((module) => {
+        calc = module;
+        calc.setDecimalSymbol(decimalSymbol);
+        return module;
+    });
+
+window.addEventListener('languagechange', () => {
+    decimalSymbol = browserDecimalSymbol();
+    calc?.setDecimalSymbol(decimalSymbol);
+});
+
+// Shows the box with `text` until the user closes it (OK, Enter, Space or Esc); the
+// focus then returns where it was. Resolves when it is closed.
+function showBox(text, isError) {
+    const returnTo = document.activeElement;
+    boxText.textContent = text;
+    boxIcon.hidden = !isError;
+    box.showModal();
+    boxOk.focus();
+    return new Promise((resolve) => {
+        box.addEventListener(
+            'close',
+            () => {
+                returnTo?.focus?.();
+                resolve();
+            },
+            { once: true },
+        );
+    });
+}
+
+boxOk.addEventListener('click', () => box.close());
+// Enter and Space close the box wherever its focus is (on OK the button does it itself).
+box.addEventListener('keydown', (event) => {
+    if (event.target !== boxOk && (event.key === 'Enter' || event.key === ' ')) {
+        event.preventDefault();
+        box.close();
+    }
+});
+
+// Presses run one after another, each after the box of the one before has closed.
+let pressesDone = Promise.resolve();
+
+// A press of Button1 with the fields' texts of this moment.
+function press() {
+    const n = edit1.value;
+    const k = edit2.value;
+    pressesDone = pressesDone
+        .then(() => calcReady)
+        .then(() => {
+            let closed = null;
+            const page = {
+                edit1Text: () => n,
+                edit2Text: () => k,
+                showMessage: (text) => {
+                    closed = showBox(text, false);
+                },
+                setLabel5Caption: (text) => {
+                    label5.textContent = text;
+                },
+            };
+            const errorText = calc.press(page);
+            if (errorText !== '') closed = showBox(errorText, true);
+            return closed;
+        });
+}
+
+button1.addEventListener('click', () => {
+    button1.focus(); // a click gives the button the focus, as on the desktop
+    press();
+});
+
+// Enter or Space with a modifier does not press; the arrow keys move the focus on to the
+// next or previous component, round in a circle.
+const arrowSteps = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
+button1.addEventListener('keydown', (event) => {
+    const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
+    if ((event.key === 'Enter' || event.key === ' ') && modified) {
+        event.preventDefault();
+        return;
+    }
+    const step = arrowSteps[event.key];
+    if (step === undefined || modified) return;
+    event.preventDefault();
+    const next = tabStops[(tabStops.indexOf(button1) + step + tabStops.length) % tabStops.length];
+    next.focus();
+    if (next instanceof HTMLInputElement) next.select();
+});
+
+// Typing takes digits only; pasted and dropped text is kept as it is.
+for (const edit of [edit1, edit2]) {
+    edit.addEventListener('beforeinput', (event) => {
+        if (event.inputType === 'insertText' && !/^[0-9]*$/.test(event.data ?? '')) {
+            event.preventDefault();
+        }
+    });
+}
+
+// At the start the n field has the focus with its whole text selected, unless the user
+// has already moved on.
+if (document.activeElement === edit1 || document.activeElement === document.body) {
+    edit1.focus();
+    edit1.select();
+}
+
+// After the first visit the page opens from the service worker's cache, offline too.
+if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+        navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(() => {});
+    });
+}
