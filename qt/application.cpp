@@ -13,11 +13,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 
-#ifdef Q_OS_WIN
-#define NOMINMAX
-#include <windows.h>
-#endif
-
 // The program icon, 64 × 64 pixels, R G B A row by row (generated from vessmar.rgba).
 extern const unsigned char iconPixels[];
 extern const std::size_t iconPixelsSize;
@@ -70,43 +65,9 @@ TApplication::~TApplication() {
 // as the first step of the start-up order and shows nothing.
 void TApplication::Initialize() {}
 
-namespace {
-
-// The show request the program was started with, where the platform passes one (the
-// show command of a Windows process; X11 and Wayland pass none).
-enum class StartupShow { Normal, Maximized, Minimized };
-
-StartupShow startupShow() {
-#ifdef Q_OS_WIN
-    STARTUPINFOW info{};
-    info.cb = sizeof info;
-    GetStartupInfoW(&info);
-    if (info.dwFlags & STARTF_USESHOWWINDOW) {
-        if (info.wShowWindow == SW_SHOWMAXIMIZED)
-            return StartupShow::Maximized;
-        if (info.wShowWindow == SW_SHOWMINNOACTIVE)
-            return StartupShow::Minimized;
-    }
-#endif
-    return StartupShow::Normal;
-}
-
-} // namespace
-
 int TApplication::Run() {
-    if (m_mainForm) {
-        switch (startupShow()) {
-        case StartupShow::Maximized:
-            m_mainForm->showMaximized();
-            break;
-        case StartupShow::Minimized:
-            m_mainForm->showMinimized();
-            break;
-        case StartupShow::Normal:
-            m_mainForm->show();
-            break;
-        }
-    }
+    if (m_mainForm)
+        m_mainForm->show();
     QApplication::exec();
     return 0;
 }
