@@ -12,3 +12,7 @@ ctest --test-dir build --output-on-failure
 
 # The calculation on every other target: clang, 32-bit x86, ARM64 and Windows.
 scripts/test-targets.sh
+
+# Every download of a release from the committed tree, signed with a throw-away
+# certificate, and its sums.
+scripts/tests/release_test.sh

@@ -1,0 +1,110 @@
+#!/bin/sh
+# Builds every download of this version into one folder and prints the folder's path as
+# its last line:
+#   - the Windows programs, 64-bit and 32-bit, each as a portable zip and an installer;
+#   - the Debian package;
+#   - the web site as a zip, when this version has the browser front end;
+#   - SHA256SUMS of all of them, in the form `sha256sum -c SHA256SUMS` checks.
+#   scripts/release.sh [DIR]   (default: release)
+#
+# It builds from the committed tree (HEAD, exported with git archive), never from the
+# working tree, so that nothing uncommitted or left over from a local build can reach a
+# download. DIR is emptied first; a DIR that holds anything but an earlier release is
+# refused, so that a mistyped folder is never wiped.
+#
+# Code signing, when VESSMAR_SIGN_PKCS12 names a PKCS#12 file (certificate and key):
+#   VESSMAR_SIGN_PKCS12      the PKCS#12 file
+#   VESSMAR_SIGN_PASSWORD    its password (may be empty); passed to osslsigncode on its
+#                            standard input, never on a command line
+#   VESSMAR_SIGN_TIMESTAMP   optional: an RFC 3161 timestamp server's address; without
+#                            it the signatures carry no timestamp
+# Each vessmar.exe is signed before it goes into its zip and installer, and each
+# installer after it is made; everything is summed after signing. Without a certificate
+# nothing is signed, and the script says so.
+set -eu
+cd "$(dirname "$0")/.."
+top=$(pwd)
+. scripts/packages.sh
+ensurePackages git cmake ninja-build zip >&2
+
+out=${1:-release}
+case $out in /*) ;; *) out=$top/$out ;; esac
+
+if [ -d "$out" ] && [ -n "$(ls -A "$out")" ] && [ ! -f "$out/SHA256SUMS" ]; then
+    echo "release.sh: $out is not empty and holds no earlier release; choose another folder" >&2
+    exit 1
+fi
+
+version=$(sed -n 's/^project(vessmar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
+
+signing=""
+if [ -n "${VESSMAR_SIGN_PKCS12:-}" ]; then
+    [ -r "$VESSMAR_SIGN_PKCS12" ] || {
+        echo "release.sh: cannot read VESSMAR_SIGN_PKCS12 ($VESSMAR_SIGN_PKCS12)" >&2
+        exit 1
+    }
+    ensurePackages osslsigncode >&2
+    signing=yes
+    echo "Signing with $VESSMAR_SIGN_PKCS12" >&2
+else
+    echo "No code-signing certificate (VESSMAR_SIGN_PKCS12): nothing is signed" >&2
+fi
+
+# sign FILE: signs a Windows executable in place.
+sign() {
+    [ -n "$signing" ] || return 0
+    set -- "$1" -pkcs12 "$VESSMAR_SIGN_PKCS12" -readpass - -h sha256 -n "vessmar" \
+        -in "$1" -out "$1.signed"
+    if [ -n "${VESSMAR_SIGN_TIMESTAMP:-}" ]; then
+        set -- "$@" -ts "$VESSMAR_SIGN_TIMESTAMP"
+    fi
+    file=$1
+    shift
+    printf '%s' "${VESSMAR_SIGN_PASSWORD:-}" | osslsigncode sign "$@" >&2
+    mv "$file.signed" "$file"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+src=$work/vessmar-$version
+mkdir -p "$src"
+git archive --format=tar HEAD | tar -x -C "$src"
+
+rm -rf "$out"
+mkdir -p "$out"
+
+# The Windows programs and their downloads.
+ensurePackages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis >&2
+for target in x86_64-w64-mingw32 i686-w64-mingw32; do
+    build=$work/build-$target
+    cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$target.cmake" >&2
+    cmake --build "$build" --target vessmar >&2
+    sign "$build/win32/vessmar.exe"
+    cmake --build "$build" --target windows_downloads >&2
+    for download in "$build"/vessmar-"$version"-win*.zip "$build"/vessmar-"$version"-win*-setup.exe; do
+        cp "$download" "$out/"
+    done
+done
+for installer in "$out"/*-setup.exe; do
+    sign "$installer"
+done
+
+# The Debian package.
+ensurePackages $BUILD_PACKAGES >&2
+build=$work/build-linux
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF \
+    -DVESSMAR_BENCHMARKS=OFF >&2
+cmake --build "$build" >&2
+(cd "$build" && cpack -G DEB >&2)
+cp "$build"/vessmar_"$version"_*.deb "$out/"
+
+# The web site, where this version has one.
+if [ -x "$src/scripts/build-web.sh" ]; then
+    site=$("$src/scripts/build-web.sh" "$work/build-web" | tail -n 1)
+    (cd "$site" && zip -q -r -X "$out/vessmar-$version-web.zip" .)
+fi
+
+(cd "$out" && sha256sum -- * >SHA256SUMS)
+echo "$out"

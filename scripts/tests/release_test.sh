@@ -1,0 +1,80 @@
+#!/bin/sh
+# The release command end to end: signs with a throw-away self-signed certificate made
+# here, then checks that the release folder holds every download, that every Windows
+# executable (the programs inside the zips and the installers) carries a signature
+# that verifies against that certificate, and that SHA256SUMS covers every file and
+# checks. Also: an unreadable certificate stops the release before anything is built,
+# a folder holding other files is never emptied, and a changed download fails the sums.
+#   scripts/tests/release_test.sh
+set -eu
+cd "$(dirname "$0")/../.."
+. scripts/packages.sh
+ensurePackages openssl osslsigncode unzip >&2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passes=0
+check() { # check DESCRIPTION COMMAND...
+    description=$1
+    shift
+    if "$@" >"$work/last.log" 2>&1; then
+        passes=$((passes + 1))
+    else
+        failures=$((failures + 1))
+        echo "FAILED: $description" >&2
+        cat "$work/last.log" >&2
+    fi
+}
+
+openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=vessmar release test" \
+    -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+password='pass word;$1'
+openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$work/cert.p12" \
+    -passout "pass:$password"
+
+# A certificate that cannot be read stops everything at once.
+check "an unreadable certificate is refused" \
+    sh -c '! VESSMAR_SIGN_PKCS12=/nonexistent.p12 scripts/release.sh "$1"' - "$work/refused"
+check "nothing was made for the refused release" test ! -e "$work/refused"
+# A folder that holds something else is never emptied.
+mkdir -p "$work/other" && touch "$work/other/keep"
+check "a folder with other files is refused" sh -c '! scripts/release.sh "$1"' - "$work/other"
+check "and left as it was" test -f "$work/other/keep"
+
+out=$(VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD="$password" \
+    scripts/release.sh "$work/release" | tail -n 1)
+check "the release prints its folder" test "$out" = "$work/release"
+
+version=$(sed -n 's/^project(vessmar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+expected="vessmar-$version-win64.zip vessmar-$version-win64-setup.exe
+vessmar-$version-win32.zip vessmar-$version-win32-setup.exe vessmar_${version}_amd64.deb"
+[ -x scripts/build-web.sh ] && expected="$expected vessmar-$version-web.zip"
+for file in $expected; do
+    check "$file is in the release" test -s "$out/$file"
+done
+
+verify() { # verify EXE: signed, and the signature verifies against the test certificate
+    osslsigncode verify -CAfile "$work/cert.pem" -in "$1" && \
+        osslsigncode verify -CAfile "$work/cert.pem" -in "$1" | grep -q "vessmar release test"
+}
+for installer in "$out"/*-setup.exe; do
+    check "$(basename "$installer") is signed" verify "$installer"
+done
+for zip in "$out"/*-win*.zip; do
+    unpacked=$work/unpacked/$(basename "$zip" .zip)
+    mkdir -p "$unpacked"
+    unzip -q "$zip" -d "$unpacked"
+    check "vessmar.exe in $(basename "$zip") is signed" verify "$unpacked/vessmar.exe"
+done
+
+# The sums: one line for every other file, and they check.
+listed=$(cut -d' ' -f3- "$out/SHA256SUMS" | sort | tr '\n' ' ')
+present=$(cd "$out" && ls | grep -v '^SHA256SUMS$' | sort | tr '\n' ' ')
+check "SHA256SUMS lists every download" test "$listed" = "$present"
+check "sha256sum -c passes in the release folder" sh -c 'cd "$1" && sha256sum -c SHA256SUMS' - "$out"
+printf 'x' >>"$out/vessmar_${version}_amd64.deb"
+check "a changed download fails the sums" sh -c '! (cd "$1" && sha256sum -c --quiet SHA256SUMS)' - "$out"
+
+echo "release: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
