@@ -4,9 +4,14 @@
 BUILD_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth desktop-file-utils appstream"
 # The other targets: clang, Debian's cross compilers, GoogleTest's sources to build for
-# them, qemu-user and 64-bit Wine to run what they build, nsis for the Windows installer.
+# them, qemu-user and 64-bit Wine to run what they build, nsis for the Windows installer,
+# emscripten (with the acorn parser its optimiser needs) for WebAssembly.
 CROSS_PACKAGES="clang googletest g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-static
-    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 nsis"
+    g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 nsis emscripten node-acorn"
+# The browser page: emscripten, rsvg-convert and Python for the app's icons; its tests run
+# in headless Chromium and Firefox ESR (npm comes with Node.js; see ensureNode).
+WEB_PACKAGES="cmake ninja-build emscripten node-acorn librsvg2-bin python3"
+WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation"
 
 # ensurePackages <package>... : apt-get installs those not yet installed.
 ensurePackages() {
@@ -23,4 +28,12 @@ ensurePackages() {
     $sudo apt-get update
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+}
+
+# ensureNode : Node.js and npm, from Debian unless some Node.js with npm is installed.
+ensureNode() {
+    if command -v node >/dev/null && command -v npm >/dev/null; then
+        return 0
+    fi
+    ensurePackages nodejs npm
 }

@@ -3,7 +3,8 @@
 # clang, i686 and aarch64 Linux under qemu-user, x86_64 Windows under Wine, where the
 # Windows program, its downloads and their tests are built and run too. The i686 Windows
 # build is compiled only (these machines run no 32-bit Windows code); when it was built
-# first, the 64-bit build's tests read back its program's resources too.
+# first, the 64-bit build's tests read back its program's resources too. WebAssembly's
+# tests run under node, and then the browser page's tests (scripts/test-web.sh).
 #   scripts/test-targets.sh [TARGET...]   (default: all of them)
 # A TARGET is "clang" or the name of a file in cmake/toolchains/ without ".cmake".
 set -eu
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensurePackages $CROSS_PACKAGES
 
-targets=${*:-"clang i686-linux-gnu aarch64-linux-gnu i686-w64-mingw32 x86_64-w64-mingw32"}
+targets=${*:-"clang i686-linux-gnu aarch64-linux-gnu i686-w64-mingw32 x86_64-w64-mingw32 wasm32-emscripten"}
 for target in $targets; do
     start=$(date +%s)
     build=build-$target
@@ -30,6 +31,9 @@ for target in $targets; do
         echo "$target: built, not run (no 32-bit Windows code runs here)"
     else
         ctest --test-dir "$build" --output-on-failure
+    fi
+    if [ "$target" = wasm32-emscripten ]; then
+        scripts/test-web.sh
     fi
     echo "$target: $(($(date +%s) - start)) s"
 done

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Builds the browser page and runs its tests in headless Chromium and Firefox ESR, driven
+# by puppeteer-core (pinned in web/tests/package-lock.json) with node's test runner.
+# Installs the Debian packages it is missing; the browsers' screenshots go to
+# build-web/test-output/.
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+ensurePackages $WEB_TEST_PACKAGES
+ensureNode
+
+site=$(scripts/build-web.sh | tail -n 1)
+cd web/tests
+npm ci --no-audit --no-fund --loglevel=error
+VESSMAR_SITE="$site" VESSMAR_ARTIFACTS="$(cd ../.. && pwd)/build-web/test-output" \
+    node --test --test-concurrency=1

@@ -1,0 +1,158 @@
+// What every browser test needs: the built site served locally, the two browsers driven
+// by puppeteer-core with real input, and a page that records every console error, page
+// error and Content Security Policy violation.
+import puppeteer from 'puppeteer-core';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { serveSite } from './server.mjs';
+
+// The site folder that scripts/test-web.sh built.
+export const siteFolder = resolve(
+    process.env.VESSMAR_SITE ?? join(import.meta.dirname, '../../build-web/site'),
+);
+
+// VESSMAR_BROWSERS="chromium" (or "firefox") runs the tests in one browser only.
+export const browserKinds = (process.env.VESSMAR_BROWSERS ?? 'chromium firefox').split(' ');
+
+const chromiumArgs = [
+    '--headless',
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    // Without these Chromium keeps asking the (closed) network for updates and more.
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+];
+
+// A browser of `kind` whose first language is `language`. Chromium's is set per page
+// (see openPage); Firefox takes it from a preference at launch.
+export async function launchBrowser(kind, language = 'sv-SE') {
+    if (kind === 'chromium') {
+        const profile = mkdtempSync(join(tmpdir(), 'vessmar-chromium-'));
+        const browser = await puppeteer.launch({
+            executablePath: '/usr/bin/chromium',
+            headless: true,
+            args: [...chromiumArgs, `--user-data-dir=${profile}`, `--lang=${language}`],
+        });
+        browser.on('disconnected', () => rmSync(profile, { recursive: true, force: true }));
+        browser.kind = kind;
+        browser.language = language;
+        return browser;
+    }
+    const browser = await puppeteer.launch({
+        browser: 'firefox',
+        executablePath: '/usr/bin/firefox-esr',
+        headless: true,
+        extraPrefsFirefox: { 'intl.accept_languages': language },
+    });
+    browser.kind = kind;
+    browser.language = language;
+    return browser;
+}
+
+// Sets Chromium's languages for one page (navigator.languages follows at once).
+export async function setChromiumLanguage(page, language) {
+    const session = await page.createCDPSession();
+    await session.send('Network.setUserAgentOverride', {
+        userAgent: await page.browser().userAgent(),
+        acceptLanguage: language,
+    });
+    return session;
+}
+
+// Opens the site in a fresh browser context (no service worker, no cache from earlier
+// tests). `problems` collects console errors, page errors and CSP violations; the test
+// ends with assertNoProblems(). `beforeLoad(page)` runs before the page is loaded.
+export async function openPage(browser, url, { language, beforeLoad, viewport } = {}) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const problems = [];
+    page.on('console', (message) => {
+        if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    await page.exposeFunction('reportViolation', (text) => problems.push(`CSP: ${text}`));
+    await page.evaluateOnNewDocument(() => {
+        document.addEventListener('securitypolicyviolation', (event) =>
+            window.reportViolation(`${event.violatedDirective} ${event.blockedURI}`),
+        );
+        // The module's memory, kept where the tests can read its size; its presence also
+        // tells that the module has been instantiated.
+        for (const name of ['instantiateStreaming', 'instantiate']) {
+            const original = WebAssembly[name];
+            WebAssembly[name] = async function (...args) {
+                const result = await original.apply(this, args);
+                const exports = (result.instance ?? result).exports;
+                window.wasmMemory = Object.values(exports).find(
+                    (value) => value instanceof WebAssembly.Memory,
+                );
+                return result;
+            };
+        }
+    });
+    // --lang sets Chromium's interface language; the page's languages are set per page.
+    if (browser.kind === 'chromium') await setChromiumLanguage(page, language ?? browser.language);
+    await page.setViewport(viewport ?? { width: 800, height: 600 });
+    if (beforeLoad) await beforeLoad(page);
+    await page.goto(url, { waitUntil: 'load' });
+    return {
+        page,
+        context,
+        problems,
+        assertNoProblems() {
+            assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
+        },
+        close: () => context.close(),
+    };
+}
+
+// Waits until the calculation module is ready: a press is then answered at once.
+export async function waitForModule(page) {
+    await page.waitForFunction(() => window.wasmMemory !== undefined);
+    await settle(page);
+}
+
+// Lets every press already made run to its end (they run on promise callbacks).
+export async function settle(page) {
+    await page.evaluate(
+        () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))),
+    );
+}
+
+// The fields', Label5's and the box's state.
+export async function windowState(page) {
+    return page.evaluate(() => {
+        const text = (id) => document.getElementById(id).textContent;
+        const box = document.getElementById('Box');
+        return {
+            n: document.getElementById('Edit1').value,
+            k: document.getElementById('Edit2').value,
+            label5: text('Label5'),
+            box: box.open
+                ? {
+                      caption: text('BoxCaption'),
+                      text: text('BoxText'),
+                      icon: !document.getElementById('BoxIcon').hidden,
+                  }
+                : null,
+            focus: document.activeElement?.id ?? '',
+        };
+    });
+}
+
+export async function setFields(page, n, k) {
+    await page.$eval('#Edit1', (edit, value) => (edit.value = value), n);
+    await page.$eval('#Edit2', (edit, value) => (edit.value = value), k);
+}
+
+export async function pressKey(page, key, modifiers = []) {
+    for (const modifier of modifiers) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    for (const modifier of modifiers.toReversed()) await page.keyboard.up(modifier);
+}
+
+export { serveSite };

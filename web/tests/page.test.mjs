@@ -1,0 +1,563 @@
+// The page in headless Chromium and Firefox ESR, driven with real clicks, keys and paste:
+// every outcome of a press, the regional separator, the keyboard and focus rules, both
+// boxes, a press before the module is ready, the layout, a phone's screen, memory over
+// many presses, and the page offline.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import {
+    browserKinds,
+    launchBrowser,
+    openPage,
+    pressKey,
+    serveSite,
+    setChromiumLanguage,
+    setFields,
+    settle,
+    siteFolder,
+    waitForModule,
+    windowState,
+} from './harness.mjs';
+
+const title = 'n över k';
+const orderText = 'k får inte var större än n';
+const overflowText = 'Floating point overflow.';
+
+// The layout table's rows (name, kind, rectangle), read from form/layout.h.
+function layoutTable() {
+    const source = readFileSync(resolve(import.meta.dirname, '../../form/layout.h'), 'utf8');
+    const rows = {};
+    for (const [, name, kind, left, top, width, height] of source.matchAll(
+        /\{"(\w+)",\s*ComponentKind::(\w+),\s*\{(\d+), (\d+), (\d+), (\d+)\}/g,
+    )) {
+        rows[name] = { kind, left: +left, top: +top, width: +width, height: +height };
+    }
+    return rows;
+}
+
+// Press outcomes, as the desktop windows' press tables have them. `outcome` is Label5's
+// text afterwards (with "," for the decimal separator), 'order' or 'overflow' for a box,
+// or null for nothing at all.
+const pressRows = [
+    ['35', '7', '6724520'], // the lottery rows
+    ['13', '3', '286'],
+    ['170', '85', '9,14484184513155E49'], // scientific
+    ['3', '-1', '0,25'], // a pasted sign: k! of a bound below 2 is 1
+    ['0', '-170', '1,37790096779177E-307'],
+    ['  $23', '0x7', '6724520'], // hexadecimal forms and leading blanks
+    ['$7F', 'X7E', '127'],
+    ['170', '-2147483647', '7,25741561530799E306'], // n - k wraps: (n - k)! is 1
+    ['7', '8', 'order'],
+    ['-2147483648', '2147483647', 'order'], // the 32-bit edges
+    ['171', '3', 'overflow'],
+    ['170', '-1', 'overflow'], // (n - k)! reaches 171
+    ['2147483647', '5', 'overflow'],
+    ['-2147483648', '-2147483648', 'overflow'], // the most negative number's count wraps
+    ['', '7', null],
+    ['abc', '7', null],
+    ['1 000', '7', null], // grouped digits
+    ['35', '7.0', null],
+    ['7', '2147483648', null], // out of range, so no order check either
+    ['-', '7', null],
+];
+
+async function clickOk(page) {
+    await page.click('#BoxOk');
+    await settle(page);
+}
+
+// Runs the rows through real clicks on Beräkna and checks what the window shows.
+async function checkPresses(page, rows, separator) {
+    for (const [n, k, outcome] of rows) {
+        const before = await windowState(page);
+        await setFields(page, n, k);
+        await page.click('#Button1');
+        await settle(page);
+        const state = await windowState(page);
+        const row = `n ${JSON.stringify(n)}, k ${JSON.stringify(k)}`;
+        assert.equal(state.n, n, row);
+        assert.equal(state.k, k, row);
+        if (outcome === 'order' || outcome === 'overflow') {
+            assert.deepEqual(
+                state.box,
+                {
+                    caption: title,
+                    text: outcome === 'order' ? orderText : overflowText,
+                    icon: outcome === 'overflow',
+                },
+                row,
+            );
+            assert.equal(state.focus, 'BoxOk', row);
+            assert.equal(state.label5, before.label5, `${row}: Label5 stays`);
+            await clickOk(page);
+            assert.equal((await windowState(page)).focus, 'Button1', `${row}: focus back`);
+        } else {
+            assert.equal(state.box, null, row);
+            const expected = outcome === null ? before.label5 : outcome.replace(',', separator);
+            assert.equal(state.label5, expected, row);
+        }
+    }
+}
+
+async function changeLanguage(browser, page, language) {
+    if (browser.kind === 'chromium') {
+        await setChromiumLanguage(page, language);
+    } else {
+        // Firefox's languages are a preference that a page's driver cannot change: the
+        // page sees the new list as the browser would give it.
+        await page.evaluate((value) => {
+            Object.defineProperty(navigator, 'languages', { value: [value], configurable: true });
+        }, language);
+    }
+    // Neither browser sends languagechange for a change made by its driver.
+    await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
+}
+
+for (const kind of browserKinds) {
+    describe(kind, () => {
+        let browser;
+        let site;
+        before(async () => {
+            site = await serveSite(siteFolder);
+            browser = await launchBrowser(kind, 'sv-SE');
+        });
+        after(async () => {
+            await browser?.close();
+            await site?.stop();
+        });
+
+        it('answers every kind of press as the desktop window does, with "," under sv-SE', async () => {
+            const opened = await openPage(browser, site.url, { language: 'sv-SE' });
+            await waitForModule(opened.page);
+            assert.equal((await windowState(opened.page)).label5, 'vänta!');
+            await checkPresses(opened.page, pressRows, ',');
+            opened.assertNoProblems();
+            await opened.close();
+        });
+
+        it('uses "." under en-US and follows a language change at the next press', async () => {
+            // Firefox reads its languages at launch: a browser of its own for en-US.
+            const english = kind === 'firefox' ? await launchBrowser(kind, 'en-US') : browser;
+            try {
+                const opened = await openPage(english, site.url, { language: 'en-US' });
+                await waitForModule(opened.page);
+                await checkPresses(
+                    opened.page,
+                    pressRows.filter(([, , outcome]) => outcome?.includes(',')),
+                    '.',
+                );
+                opened.assertNoProblems();
+                await opened.close();
+            } finally {
+                if (english !== browser) await english.close();
+            }
+
+            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+                language: 'sv-SE',
+            });
+            await waitForModule(page);
+            await setFields(page, '3', '-1');
+            await page.click('#Button1');
+            await settle(page);
+            assert.equal((await windowState(page)).label5, '0,25');
+            await changeLanguage(browser, page, 'en-US');
+            assert.equal((await windowState(page)).label5, '0,25', 'not redrawn');
+            await page.click('#Button1');
+            await settle(page);
+            assert.equal((await windowState(page)).label5, '0.25');
+            await changeLanguage(browser, page, 'sv-SE');
+            await page.click('#Button1');
+            await settle(page);
+            assert.equal((await windowState(page)).label5, '0,25');
+            assertNoProblems();
+            await close();
+        });
+
+        it('keeps the focus and keyboard rules of the window', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            const focus = () => page.evaluate(() => document.activeElement?.id ?? '');
+            const selection = (id) =>
+                page.$eval(`#${id}`, (edit) => edit.value.slice(edit.selectionStart, edit.selectionEnd));
+
+            // At load: Edit1 with its whole text selected.
+            assert.equal(await focus(), 'Edit1');
+            assert.equal(await selection('Edit1'), '35');
+
+            // Tab and Shift+Tab; entering a field by Tab selects its whole text.
+            await pressKey(page, 'Tab');
+            assert.equal(await focus(), 'Edit2');
+            assert.equal(await selection('Edit2'), '7');
+            await pressKey(page, 'Tab');
+            assert.equal(await focus(), 'Button1');
+            await pressKey(page, 'Tab', ['Shift']);
+            assert.equal(await focus(), 'Edit2');
+            await pressKey(page, 'Tab', ['Shift']);
+            assert.equal(await focus(), 'Edit1');
+            assert.equal(await selection('Edit1'), '35');
+
+            // The arrow keys on the button move round the three, both ways.
+            const arrowSteps = [
+                ['ArrowRight', 'Edit1'],
+                ['ArrowDown', 'Edit1'],
+                ['ArrowLeft', 'Edit2'],
+                ['ArrowUp', 'Edit2'],
+            ];
+            for (const [key, to] of arrowSteps) {
+                await page.focus('#Button1');
+                await pressKey(page, key);
+                assert.equal(await focus(), to, key);
+            }
+
+            // A mouse click into a field places the caret; it selects nothing.
+            await page.click('#Edit2');
+            assert.equal(await focus(), 'Edit2');
+            assert.equal(await selection('Edit2'), '');
+
+            // Which keys press: Enter and Space on the button alone, without modifiers.
+            await setFields(page, '13', '3');
+            const keyCases = [
+                ['Edit1', 'Enter', [], false],
+                ['Edit2', 'Enter', [], false],
+                ['Edit2', 'Escape', [], false],
+                ['Button1', 'Escape', [], false],
+                ['Button1', 'Enter', ['Shift'], false],
+                ['Button1', 'Enter', ['Control'], false],
+                ['Button1', 'Enter', [], true],
+                ['Button1', 'Space', [], true],
+            ];
+            const url = page.url();
+            for (const [target, key, modifiers, presses] of keyCases) {
+                await page.$eval('#Label5', (label) => (label.textContent = 'vänta!'));
+                await page.focus(`#${target}`);
+                await pressKey(page, key, modifiers);
+                await settle(page);
+                const state = await windowState(page);
+                const row = `${modifiers.join('+')} ${key} on ${target}`;
+                assert.equal(state.label5, presses ? '286' : 'vänta!', row);
+                assert.equal(state.box, null, row);
+                assert.equal(state.focus, target, row);
+            }
+            assert.equal(page.url(), url, 'nothing was submitted');
+
+            // The default-button look exactly while the button has the focus.
+            const look = () => page.$eval('#Button1', (button) => getComputedStyle(button).borderTopColor);
+            await page.focus('#Edit1');
+            const unfocused = await look();
+            await page.focus('#Button1');
+            assert.notEqual(await look(), unfocused);
+            await pressKey(page, 'Tab', ['Shift']);
+            assert.equal(await look(), unfocused);
+
+            // After the button, Tab leaves the window: a page must let it leave (last, as
+            // Firefox then sends no more keys to the page).
+            await page.focus('#Button1');
+            await pressKey(page, 'Tab');
+            assert.ok(!['Edit1', 'Edit2', 'Button1'].includes(await focus()), 'Tab leaves');
+            assertNoProblems();
+            await close();
+        });
+
+        it('takes typed digits only, and pasted text as it is', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            await page.click('#Edit2');
+            await pressKey(page, 'KeyA', ['Control']);
+            // Letters, signs, blanks, a comma and an Arabic-Indic digit are refused.
+            await page.keyboard.type('1a-2 ,3\u0663');
+            assert.equal((await windowState(page)).k, '123');
+            await pressKey(page, 'Backspace');
+            assert.equal((await windowState(page)).k, '12');
+
+            // Put text on the clipboard the way a user does (select, Ctrl+C) in a scratch
+            // field, then paste it over Edit2's text.
+            const copy = async (text) => {
+                await page.evaluate((value) => {
+                    const scratch = document.createElement('textarea');
+                    scratch.id = 'Scratch';
+                    scratch.value = value;
+                    document.body.append(scratch);
+                }, text);
+                await page.focus('#Scratch');
+                await pressKey(page, 'KeyA', ['Control']);
+                await pressKey(page, 'KeyC', ['Control']);
+                await page.$eval('#Scratch', (scratch) => scratch.remove());
+            };
+            await copy(' -x1F ab');
+            await page.click('#Edit2');
+            await pressKey(page, 'KeyA', ['Control']);
+            await pressKey(page, 'KeyV', ['Control']);
+            assert.equal((await windowState(page)).k, ' -x1F ab');
+
+            // Pasted signs and hexadecimal are read by the calculation: 20 over -1.
+            await copy('-1');
+            await page.click('#Edit2');
+            await pressKey(page, 'KeyA', ['Control']);
+            await pressKey(page, 'KeyV', ['Control']);
+            await page.click('#Edit1');
+            await pressKey(page, 'KeyA', ['Control']);
+            await page.keyboard.type('20');
+            await page.click('#Button1');
+            await settle(page);
+            // 20! / (1 × 21!) = 1/21
+            assert.equal((await windowState(page)).label5, '0,0476190476190476');
+
+            // No length limit: a million pasted digits stay, and the press shows nothing
+            // (out of range) but keeps working.
+            const digits = '7'.repeat(1_000_000);
+            await copy(digits);
+            await page.click('#Edit1');
+            await pressKey(page, 'KeyA', ['Control']);
+            await pressKey(page, 'KeyV', ['Control']);
+            assert.equal((await windowState(page)).n.length, digits.length);
+            await page.click('#Button1');
+            await settle(page);
+            const state = await windowState(page);
+            assert.equal(state.label5, '0,0476190476190476');
+            assert.equal(state.box, null);
+            await setFields(page, '13', '3');
+            await page.click('#Button1');
+            await settle(page);
+            assert.equal((await windowState(page)).label5, '286');
+            assertNoProblems();
+            await close();
+        });
+
+        it('shows each box modal and centred, closes it every way and returns the focus', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            const ways = [
+                ['OK clicked', () => page.click('#BoxOk')],
+                ['Enter', () => pressKey(page, 'Enter')],
+                ['Space', () => pressKey(page, 'Space')],
+                ['Esc', () => pressKey(page, 'Escape')],
+            ];
+            for (const [n, k, text] of [
+                ['7', '8', orderText],
+                ['171', '0', overflowText],
+            ]) {
+                for (const [way, closeBox] of ways) {
+                    await setFields(page, n, k);
+                    await page.click('#Button1');
+                    await settle(page);
+                    const state = await windowState(page);
+                    assert.equal(state.box?.text, text, way);
+                    assert.equal(state.focus, 'BoxOk', way);
+                    const geometry = await page.evaluate(() => {
+                        const box = document.getElementById('Box').getBoundingClientRect();
+                        return {
+                            dx: box.left + box.width / 2 - innerWidth / 2,
+                            dy: box.top + box.height / 2 - innerHeight / 2,
+                            modal: document.getElementById('Box').matches(':modal'),
+                        };
+                    });
+                    assert.ok(Math.abs(geometry.dx) <= 1 && Math.abs(geometry.dy) <= 1, way);
+                    assert.ok(geometry.modal, way);
+                    // The window behind is inert: a click on Edit1 does not reach it.
+                    await page.mouse.click(70, 40);
+                    assert.notEqual((await windowState(page)).focus, 'Edit1', way);
+                    await page.focus('#BoxOk');
+                    await closeBox();
+                    await settle(page);
+                    const closed = await windowState(page);
+                    assert.equal(closed.box, null, way);
+                    assert.equal(closed.focus, 'Button1', way);
+                }
+            }
+
+            // Two overflows in a row: the error box both times, Label5 and the fields kept,
+            // then a normal answer. The second press comes from the keyboard.
+            await setFields(page, '13', '3');
+            await page.click('#Button1');
+            await settle(page);
+            await setFields(page, '171', '0');
+            for (const press of [() => page.click('#Button1'), () => pressKey(page, 'Enter')]) {
+                await press();
+                await settle(page);
+                const state = await windowState(page);
+                assert.deepEqual(state.box, { caption: title, text: overflowText, icon: true });
+                assert.equal(state.label5, '286');
+                assert.deepEqual([state.n, state.k], ['171', '0']);
+                await pressKey(page, 'Enter');
+                await settle(page);
+                assert.equal((await windowState(page)).focus, 'Button1');
+            }
+            await setFields(page, '35', '7');
+            await pressKey(page, 'Space');
+            await settle(page);
+            assert.equal((await windowState(page)).label5, '6724520');
+            assertNoProblems();
+            await close();
+        });
+
+        it('answers a press made before the module is ready as soon as it is', async () => {
+            site.holdWasm();
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            try {
+                // The whole window is there without the module.
+                assert.equal((await windowState(page)).label5, 'vänta!');
+                await page.click('#Button1');
+                await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
+                assert.equal((await windowState(page)).label5, 'vänta!');
+                assert.equal(await page.evaluate(() => window.wasmMemory), undefined);
+            } finally {
+                site.releaseWasm();
+            }
+            await page.waitForFunction(
+                () => document.getElementById('Label5').textContent === '6724520',
+            );
+            assertNoProblems();
+            await close();
+        });
+
+        it('places every component as the layout table says', async () => {
+            const rows = layoutTable();
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await page.evaluate(() => document.fonts.ready);
+            const measured = await page.evaluate(() => {
+                const client = document.getElementById('Form2').getBoundingClientRect();
+                const result = { client: { width: client.width, height: client.height } };
+                for (const element of document.querySelectorAll('#Form2 > *')) {
+                    const rect = element.getBoundingClientRect();
+                    result[element.id] = {
+                        left: rect.left - client.left,
+                        top: rect.top - client.top,
+                        width: rect.width,
+                        height: rect.height,
+                        characters: element.textContent.length,
+                        font: getComputedStyle(element).fontSize,
+                    };
+                }
+                return result;
+            });
+            assert.deepEqual(measured.client, { width: 319, height: 303 });
+            assert.equal(Object.keys(rows).length, 16);
+            for (const [name, row] of Object.entries(rows)) {
+                const seen = measured[name];
+                assert.ok(seen, name);
+                assert.equal(seen.left, row.left, `${name} left`);
+                assert.equal(seen.top, row.top, `${name} top`);
+                if (row.kind === 'Label') {
+                    // The table's widths are measured with whole-pixel (hinted) glyph
+                    // advances; the browser adds exact fractional ones of a face with the
+                    // same design widths. Per glyph the two differ by under 0.7 px at these
+                    // sizes (the most: 7 px over the 11 glyphs of the 7-pt "Vemtra 2022"),
+                    // and by 1 px more for the rounding of the total. Label5 holds no
+                    // answer yet: it is measured like the others.
+                    assert.ok(
+                        Math.abs(seen.width - row.width) <= 1 + 0.7 * seen.characters,
+                        `${name} width ${seen.width} against ${row.width}`,
+                    );
+                    // The face's line height against the table's ascent plus descent, each
+                    // rounded up to whole pixels.
+                    assert.ok(Math.abs(seen.height - row.height) <= 2, `${name} height`);
+                } else {
+                    assert.equal(seen.width, row.width, `${name} width`);
+                    assert.equal(seen.height, row.height, `${name} height`);
+                }
+            }
+            assert.equal(await page.title(), 'Beräkna "n över k"');
+            assertNoProblems();
+            await close();
+        });
+
+        it('shows the whole window on a 360 × 640 phone screen, without sideways scrolling', async () => {
+            const phone =
+                kind === 'chromium'
+                    ? { width: 360, height: 640, isMobile: true, hasTouch: true }
+                    : { width: 360, height: 640 };
+            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+                viewport: phone,
+            });
+            await waitForModule(page);
+            const sizes = await page.evaluate(() => {
+                const client = document.getElementById('Form2').getBoundingClientRect();
+                return {
+                    scrollWidth: document.documentElement.scrollWidth,
+                    right: client.right,
+                    bottom: client.bottom,
+                };
+            });
+            assert.ok(sizes.scrollWidth <= 360, `scrollWidth ${sizes.scrollWidth}`);
+            assert.ok(sizes.right <= 360 && sizes.bottom <= 640);
+            const folder = resolve(
+                process.env.VESSMAR_ARTIFACTS ?? join(import.meta.dirname, '../../build-web/test-output'),
+            );
+            mkdirSync(folder, { recursive: true });
+            await page.screenshot({ path: join(folder, `phone-${kind}.png`) });
+            await setFields(page, '13', '3');
+            if (kind === 'chromium') await page.tap('#Button1');
+            else await page.click('#Button1');
+            await settle(page);
+            assert.equal((await windowState(page)).label5, '286');
+            assertNoProblems();
+            await close();
+        });
+
+        it('does not grow the module memory over 1,000 mixed presses', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            const sizes = await page.evaluate(async () => {
+                const edit1 = document.getElementById('Edit1');
+                const edit2 = document.getElementById('Edit2');
+                const box = document.getElementById('Box');
+                const mix = [
+                    ['170', '85'],
+                    ['13', '3'],
+                    ['0', '-170'],
+                    ['7', '8'],
+                    ['171', '0'],
+                    ['abc', '7'],
+                    ['$7F', '0x7E'],
+                    ['9'.repeat(5000), '1'],
+                ];
+                const round = async (i) => {
+                    [edit1.value, edit2.value] = mix[i % mix.length];
+                    document.getElementById('Button1').click();
+                    await new Promise((done) => setTimeout(done, 0));
+                    if (box.open) document.getElementById('BoxOk').click();
+                    await new Promise((done) => setTimeout(done, 0));
+                };
+                const start = window.wasmMemory.buffer.byteLength;
+                for (let i = 0; i < 1000; ++i) await round(i);
+                return { start, end: window.wasmMemory.buffer.byteLength };
+            });
+            assert.equal(sizes.end, sizes.start);
+            assertNoProblems();
+            await close();
+        });
+
+        it('opens offline after the first visit, from the service worker cache', async () => {
+            const ownSite = await serveSite(siteFolder);
+            const { page, assertNoProblems, close } = await openPage(browser, ownSite.url);
+            await waitForModule(page);
+            await page.evaluate(async () => {
+                await navigator.serviceWorker.ready;
+                if (!navigator.serviceWorker.controller) {
+                    await new Promise((done) =>
+                        navigator.serviceWorker.addEventListener('controllerchange', done, {
+                            once: true,
+                        }),
+                    );
+                }
+            });
+            const cached = await page.evaluate(async () => {
+                const names = await caches.keys();
+                const cache = await caches.open(names[0]);
+                return { names, files: (await cache.keys()).length };
+            });
+            assert.equal(cached.names.length, 1);
+            assert.match(cached.names[0], /^vessmar-[0-9a-f]{16}$/);
+            await ownSite.stop();
+            await page.reload({ waitUntil: 'load' });
+            await waitForModule(page);
+            await setFields(page, '13', '3');
+            await page.click('#Button1');
+            await settle(page);
+            assert.equal((await windowState(page)).label5, '286');
+            assertNoProblems();
+            await close();
+        });
+    });
+}
