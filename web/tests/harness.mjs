@@ -38,7 +38,11 @@ export async function launchBrowser(kind, language = 'sv-SE') {
             headless: true,
             args: [...chromiumArgs, `--user-data-dir=${profile}`, `--lang=${language}`],
         });
-        browser.on('disconnected', () => rmSync(profile, { recursive: true, force: true }));
+        const close = browser.close.bind(browser);
+        browser.close = async () => {
+            await close();
+            rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+        };
         browser.kind = kind;
         browser.language = language;
         return browser;
@@ -67,8 +71,15 @@ export async function setChromiumLanguage(page, language) {
 // Opens the site in a fresh browser context (no service worker, no cache from earlier
 // tests). `problems` collects console errors, page errors and CSP violations; the test
 // ends with assertNoProblems(). `beforeLoad(page)` runs before the page is loaded.
-export async function openPage(browser, url, { language, beforeLoad, viewport } = {}) {
-    const context = await browser.createBrowserContext();
+// With `ownContext: false` it opens in the browser's default (non-private) context.
+export async function openPage(
+    browser,
+    url,
+    { language, beforeLoad, viewport, ownContext = true } = {},
+) {
+    const context = ownContext
+        ? await browser.createBrowserContext()
+        : browser.defaultBrowserContext();
     const page = await context.newPage();
     const problems = [];
     page.on('console', (message) => {
@@ -106,7 +117,7 @@ export async function openPage(browser, url, { language, beforeLoad, viewport } 
         assertNoProblems() {
             assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
         },
-        close: () => context.close(),
+        close: () => (ownContext ? context.close() : page.close()),
     };
 }
 

@@ -1,0 +1,100 @@
+// What only Chromium reports: the accessibility tree a screen reader gets, and whether
+// the page can be installed as an app.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+    browserKinds,
+    launchBrowser,
+    openPage,
+    serveSite,
+    setFields,
+    settle,
+    siteFolder,
+    waitForModule,
+} from './harness.mjs';
+
+// The value of an accessibility node's property (name, description, role) or of one of
+// its listed properties (live, ...).
+function axValue(node, key) {
+    if (node[key]) return node[key].value;
+    return node.properties?.find((property) => property.name === key)?.value.value;
+}
+
+describe('chromium only', { skip: !browserKinds.includes('chromium') }, () => {
+    let browser;
+    let site;
+    before(async () => {
+        site = await serveSite(siteFolder);
+        browser = await launchBrowser('chromium');
+    });
+    after(async () => {
+        await browser?.close();
+        await site?.stop();
+    });
+
+    it('gives screen readers named fields, a live answer and described boxes', async () => {
+        const { page, assertNoProblems, close } = await openPage(browser, site.url);
+        await waitForModule(page);
+        const session = await page.createCDPSession();
+        const tree = async () => (await session.send('Accessibility.getFullAXTree')).nodes;
+
+        let nodes = await tree();
+        const fields = nodes.filter((node) => axValue(node, 'role') === 'textbox');
+        assert.deepEqual(
+            fields.map((node) => axValue(node, 'name')),
+            ['n', 'k'],
+        );
+        const live = nodes.filter((node) => axValue(node, 'live') === 'polite');
+        assert.ok(live.length >= 1, 'a polite live region');
+        const button = nodes.find((node) => axValue(node, 'role') === 'button');
+        assert.equal(axValue(button, 'name'), 'Beräkna');
+
+        // The live region is the answer: it holds the next answer.
+        await setFields(page, '13', '3');
+        await page.click('#Button1');
+        await settle(page);
+        nodes = await tree();
+        const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+        const answer = nodes.find(
+            (node) =>
+                axValue(node, 'live') === 'polite' &&
+                node.childIds?.some((id) => axValue(byId.get(id) ?? {}, 'name') === '286'),
+        );
+        assert.ok(answer, 'the live region holds the answer');
+
+        for (const [n, k, text] of [
+            ['7', '8', 'k får inte var större än n'],
+            ['171', '0', 'Floating point overflow.'],
+        ]) {
+            await setFields(page, n, k);
+            await page.click('#Button1');
+            await settle(page);
+            nodes = await tree();
+            const dialog = nodes.find((node) => axValue(node, 'role') === 'dialog');
+            assert.ok(dialog, text);
+            assert.equal(axValue(dialog, 'name'), 'n över k');
+            assert.equal(axValue(dialog, 'description'), text);
+            assert.equal(axValue(dialog, 'modal'), true);
+            await page.click('#BoxOk');
+            await settle(page);
+        }
+        assertNoProblems();
+        await close();
+    });
+
+    it('can be installed as an app', async () => {
+        // Not in a private context, where Chromium installs nothing.
+        const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+            ownContext: false,
+        });
+        await waitForModule(page);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        const session = await page.createCDPSession();
+        const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, []);
+        const manifest = await session.send('Page.getAppManifest');
+        assert.deepEqual(manifest.errors, []);
+        assertNoProblems();
+        await close();
+    });
+});
