@@ -58,6 +58,18 @@ inline void window(HWND handle) noexcept {
 inline void kernelObject(HANDLE handle) noexcept {
     CloseHandle(handle);
 }
+inline void icon(HICON handle) noexcept {
+    DestroyIcon(handle);
+}
+inline void menu(HMENU handle) noexcept {
+    DestroyMenu(handle);
+}
+inline void globalMemory(HGLOBAL handle) noexcept {
+    GlobalFree(handle);
+}
+inline void winEventHook(HWINEVENTHOOK handle) noexcept {
+    UnhookWinEvent(handle);
+}
 } // namespace release
 
 using Font = Owned<HFONT, release::font>;
@@ -65,6 +77,12 @@ using Hook = Owned<HHOOK, release::hook>;
 using Module = Owned<HMODULE, release::module>;
 using Window = Owned<HWND, release::window>;
 using KernelObject = Owned<HANDLE, release::kernelObject>;
+// An icon loaded without the shared cache (the shared ones are never destroyed).
+using Icon = Owned<HICON, release::icon>;
+using Menu = Owned<HMENU, release::menu>;
+// Memory for the clipboard: owned until SetClipboardData takes it (then `disown`).
+using GlobalMemory = Owned<HGLOBAL, release::globalMemory>;
+using WinEventHook = Owned<HWINEVENTHOOK, release::winEventHook>;
 
 // A window's device context for measuring, with one object selected into it; both are
 // put back when it goes.

@@ -12,27 +12,6 @@ using namespace vessmar::win32::test;
 
 namespace {
 
-// The user's decimal symbol, set for as long as this object lives and then put back;
-// the application reads the restored one again.
-class DecimalSymbolSetting {
-public:
-    explicit DecimalSymbolSetting(const wchar_t *symbol) {
-        wchar_t old[16] = {};
-        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old, 16);
-        m_old = old;
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol);
-    }
-    DecimalSymbolSetting(const DecimalSymbolSetting &) = delete;
-    DecimalSymbolSetting &operator=(const DecimalSymbolSetting &) = delete;
-    ~DecimalSymbolSetting() {
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_old.c_str());
-        Application->readRegionalFormat();
-    }
-
-private:
-    std::wstring m_old;
-};
-
 BOOL CALLBACK countWindow(HWND window, LPARAM count) {
     ++*reinterpret_cast<int *>(count);
     EnumChildWindows(window, countWindow, count);

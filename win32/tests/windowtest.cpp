@@ -48,6 +48,18 @@ bool runningOnWine() {
     return win32::systemFunction<void (*)()>(L"ntdll.dll", "wine_get_version") != nullptr;
 }
 
+DecimalSymbolSetting::DecimalSymbolSetting(const wchar_t *symbol) {
+    wchar_t old[16] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old, 16);
+    m_old = old;
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol);
+}
+
+DecimalSymbolSetting::~DecimalSymbolSetting() {
+    SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_old.c_str());
+    Application->readRegionalFormat();
+}
+
 void pump() {
     for (int round = 0; round < 3; ++round) {
         Application->processMessages();

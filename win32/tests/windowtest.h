@@ -90,6 +90,19 @@ std::vector<SeenBox> withBoxes(const std::function<void()> &action,
 // Whether these tests run under Wine rather than on Windows.
 bool runningOnWine();
 
+// The user's decimal symbol, set for as long as this object lives and then put back;
+// the application reads the restored one again.
+class DecimalSymbolSetting {
+public:
+    explicit DecimalSymbolSetting(const wchar_t *symbol);
+    DecimalSymbolSetting(const DecimalSymbolSetting &) = delete;
+    DecimalSymbolSetting &operator=(const DecimalSymbolSetting &) = delete;
+    ~DecimalSymbolSetting();
+
+private:
+    std::wstring m_old;
+};
+
 // Every test gets a new main window, shown normally, active, with the focus in Edit1,
 // and an application object whose Title is the program's.
 class WindowTest : public ::testing::Test {
