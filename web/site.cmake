@@ -1,6 +1,7 @@
 # Writes the service worker of the site in SITE from its template TEMPLATE: the list of
-# the site's files (FILES, names relative to SITE, separated by commas) and a cache name made from their
-# contents, so that any changed file gives a new cache.
+# the site's files (FILES, names relative to SITE, separated by commas; index.html is
+# listed as './', the page's own address) and a cache name made from their contents, so
+# that any changed file gives a new cache.
 #   cmake -DSITE=<folder> -DTEMPLATE=<sw.js.in> -DFILES=<name,...> -P site.cmake
 set(digests "")
 set(list "'./'")
@@ -8,7 +9,9 @@ string(REPLACE , ";" files "${FILES}")
 foreach(file IN LISTS files)
     file(SHA256 "${SITE}/${file}" digest)
     string(APPEND digests "${file} ${digest}\n")
-    string(APPEND list ", '${file}'")
+    if(NOT file STREQUAL "index.html")
+        string(APPEND list ", '${file}'")
+    endif()
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 version)

@@ -1,6 +1,7 @@
 // A static server for the built site on 127.0.0.1 and a free port, with the MIME types a
 // host must send. The tests can hold back the .wasm to see the page before the module is
 // ready, and stop the server to see the page offline.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -16,10 +17,12 @@ export const mimeTypes = {
     '.svg': 'image/svg+xml',
 };
 
-// Serves `root`. Returns { url, requests, holdWasm(), releaseWasm(), stop() }: `requests`
-// lists every path asked for; while held, .wasm responses wait for releaseWasm().
+// Serves `root`. Returns { url, requests, responses, holdWasm(), releaseWasm(), stop() }:
+// `requests` lists every path asked for, `responses` every file answered ({path, status});
+// while held, .wasm responses wait for releaseWasm().
 export async function serveSite(root) {
     const requests = [];
+    const responses = [];
     let held = null; // a promise that releases the held responses, or null
     let release = () => {};
     const sockets = new Set();
@@ -39,11 +42,18 @@ export async function serveSite(root) {
             return;
         }
         if (extname(file) === '.wasm' && held) await held;
-        response.writeHead(200, {
+        // Revalidated at every use, as a static host serves them: an unchanged file
+        // costs a 304 without its body.
+        const etag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+        const headers = {
             'content-type': mimeTypes[extname(file)] ?? 'application/octet-stream',
             'cache-control': 'no-cache',
-        });
-        response.end(body);
+            etag,
+        };
+        const unchanged = request.headers['if-none-match'] === etag;
+        responses.push({ path, status: unchanged ? 304 : 200 });
+        response.writeHead(unchanged ? 304 : 200, headers);
+        response.end(unchanged ? undefined : body);
     });
     server.on('connection', (socket) => {
         sockets.add(socket);
@@ -53,6 +63,7 @@ export async function serveSite(root) {
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
         requests,
+        responses,
         holdWasm() {
             held = new Promise((resolve) => {
                 release = resolve;

@@ -1,0 +1,156 @@
+// Figures of the browser page in headless Chromium: what a first visit loads (gzip),
+// first paint against a floor page (the same HTML without the script and the module),
+// the time to the first possible press and a press's latency.
+//   node bench/web.mjs <site folder> [rounds]   (bench/web.sh builds the site first)
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launchBrowser, serveSite } from '../web/tests/harness.mjs';
+
+const site = resolve(process.argv[2] ?? 'build-web/site');
+const rounds = Number(process.argv[3] ?? 21);
+
+const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+};
+const range = (values) => `${Math.min(...values).toFixed(1)}–${Math.max(...values).toFixed(1)}`;
+const gzipped = (file) => gzipSync(readFileSync(file), { level: 9 }).length;
+
+// The floor: the page's own HTML text without its script, beside the site's files.
+const folder = mkdtempSync(join(tmpdir(), 'vessmar-bench-'));
+cpSync(site, folder, { recursive: true });
+const html = readFileSync(join(site, 'index.html'), 'utf8');
+writeFileSync(join(folder, 'floor.html'), html.replace(/<script[^>]*><\/script>\n/, ''));
+
+const server = await serveSite(folder);
+const browser = await launchBrowser('chromium');
+
+// A page in a fresh private context (nothing cached, no service worker), timed from the
+// navigation's start: first paint, first contentful paint, and when the module's
+// instance was made (for the page with the module).
+async function load(path) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+        const original = WebAssembly.instantiateStreaming;
+        WebAssembly.instantiateStreaming = async function (...args) {
+            const result = await original.apply(this, args);
+            window.instantiatedAt = performance.now();
+            return result;
+        };
+    });
+    await page.goto(server.url + path, { waitUntil: 'load' });
+    const figures = await page.evaluate(async (withModule) => {
+        const paint = (name) =>
+            performance.getEntriesByType('paint').find((entry) => entry.name === name)?.startTime;
+        while (paint('first-contentful-paint') === undefined) {
+            await new Promise((done) => requestAnimationFrame(done));
+        }
+        let ready;
+        if (withModule) {
+            while (window.instantiatedAt === undefined) {
+                await new Promise((done) => setTimeout(done, 1));
+            }
+            // The module is ready once the instance's start-up has run: at the next task.
+            await new Promise((done) => setTimeout(done, 0));
+            ready = window.instantiatedAt;
+        }
+        return { firstPaint: paint('first-paint'), contentful: paint('first-contentful-paint'), ready };
+    }, path === '');
+    return { page, context, figures };
+}
+
+// First visit: every file the page and its service worker were sent (a 304 sends none),
+// gzip-compressed.
+server.responses.length = 0;
+{
+    const { page, context } = await load('');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 500)));
+    await context.close();
+}
+let total = 0;
+let sent = 0;
+console.log('First visit, every response (the service worker checks each file again):');
+for (const { path, status } of server.responses) {
+    const file = path.endsWith('/') ? `${path}index.html` : path;
+    const size = status === 200 ? gzipped(join(folder, file)) : 0;
+    total += size;
+    sent += status === 200 ? 1 : 0;
+    console.log(`  ${path.padEnd(24)} ${status} ${String(size).padStart(6)} bytes gzip`);
+}
+console.log(`  total ${(total / 1024).toFixed(1)} KiB gzip in ${sent} files sent`);
+const siteTotal = readdirSync(site).reduce((sum, name) => sum + gzipped(join(site, name)), 0);
+console.log(`  the site's files once each: ${(siteTotal / 1024).toFixed(1)} KiB gzip`);
+
+// First paint against the floor, interleaved, the order alternating between rounds.
+const pairs = [];
+const readies = [];
+for (let round = 0; round < rounds; ++round) {
+    const order = round % 2 === 0 ? ['', 'floor.html'] : ['floor.html', ''];
+    const result = {};
+    for (const path of order) {
+        const { context, figures } = await load(path);
+        result[path] = figures;
+        await context.close();
+    }
+    pairs.push([result[''].contentful, result['floor.html'].contentful]);
+    readies.push(result[''].ready);
+}
+const ratios = pairs.map(([page, floor]) => page / floor);
+console.log(`\nFirst contentful paint, ${rounds} rounds, medians (min–max):`);
+console.log(`  page  ${median(pairs.map((p) => p[0])).toFixed(1)} ms (${range(pairs.map((p) => p[0]))})`);
+console.log(`  floor ${median(pairs.map((p) => p[1])).toFixed(1)} ms (${range(pairs.map((p) => p[1]))})`);
+console.log(`  paired ratio ${median(ratios).toFixed(3)} (${Math.min(...ratios).toFixed(3)}–${Math.max(...ratios).toFixed(3)})`);
+console.log(`Module ready (first possible press) ${median(readies).toFixed(1)} ms (${range(readies)}) after the navigation's start`);
+
+// A press's latency: from the click to the frame that paints the answer; and the script's
+// share, from the click to Label5's new text.
+{
+    const { page, context } = await load('');
+    const latency = await page.evaluate(async () => {
+        const edit1 = document.getElementById('Edit1');
+        const edit2 = document.getElementById('Edit2');
+        const label5 = document.getElementById('Label5');
+        const button1 = document.getElementById('Button1');
+        const results = {};
+        for (const [name, n, k] of [
+            ['short answer "286"', '13', '3'],
+            ['scientific answer', '170', '85'],
+        ]) {
+            const scripts = [];
+            const painted = [];
+            for (let i = 0; i < 200; ++i) {
+                [edit1.value, edit2.value] = i % 2 === 0 ? [n, k] : ['5', '2'];
+                const changed = new Promise((done) => {
+                    new MutationObserver((_, observer) => {
+                        observer.disconnect();
+                        done(performance.now());
+                    }).observe(label5, { childList: true, characterData: true, subtree: true });
+                });
+                const start = performance.now();
+                button1.click();
+                scripts.push((await changed) - start);
+                // The answer is painted in the frame after the next animation frame starts.
+                await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+                painted.push(performance.now() - start);
+            }
+            const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+            results[name] = { script: median(scripts), painted: median(painted) };
+        }
+        return results;
+    });
+    console.log('\nOne press (200 each, medians):');
+    for (const [name, figures] of Object.entries(latency)) {
+        console.log(
+            `  ${name.padEnd(20)} click to new text ${figures.script.toFixed(3)} ms, to the painted frame ${figures.painted.toFixed(1)} ms`,
+        );
+    }
+    await context.close();
+}
+
+await browser.close();
+await server.stop();
+rmSync(folder, { recursive: true, force: true });
