@@ -30,3 +30,19 @@ Size scaleSize(const Size &size, int newDpi, int oldDpi) {
 }
 
 } // namespace vessmar
+
+namespace vessmar {
+
+int scaleFromDesign(int designValue, int dpi) {
+    return scaleValue(designValue, dpi, windowLayout.designDpi);
+}
+
+Rect scaleFromDesign(const Rect &designRect, int dpi) {
+    return scaleRect(designRect, dpi, windowLayout.designDpi);
+}
+
+Size scaleFromDesign(const Size &designSize, int dpi) {
+    return scaleSize(designSize, dpi, windowLayout.designDpi);
+}
+
+} // namespace vessmar

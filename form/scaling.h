@@ -18,4 +18,17 @@ Rect scaleRect(const Rect &rect, int newDpi, int oldDpi);
 // Both dimensions scaled. Example: 319 × 303 from 96 to 144 is 479 × 455.
 Size scaleSize(const Size &size, int newDpi, int oldDpi);
 
+// A value of the layout (given at windowLayout.designDpi, 96) as it is at `dpi`: always
+// scaled from the design value itself, never from the rounded value of the resolution
+// before, so that the window at a resolution is exactly the window created there, however
+// many moves between monitors it took to get there.
+// Accepts: dpi > 0. Throws: nothing.
+// Example: scaleFromDesign(13, 120) == 16 (16.25); scaleFromDesign(13, 96) == 13 after
+// any number of moves, where scaling 144's 20 to 120 and that 17 to 96 gave 14.
+int scaleFromDesign(int designValue, int dpi);
+// Example: scaleFromDesign(Rect{62, 33, 32, 21}, 120) == Rect{78, 41, 40, 27}.
+Rect scaleFromDesign(const Rect &designRect, int dpi);
+// Example: scaleFromDesign(Size{319, 303}, 168) == Size{558, 530}.
+Size scaleFromDesign(const Size &designSize, int dpi);
+
 } // namespace vessmar

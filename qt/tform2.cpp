@@ -165,27 +165,28 @@ void TForm2::Button1Click(QObject *Sender) {
 void TForm2::scaleTo(int newDpi) {
     if (newDpi == m_dpi || newDpi <= 0)
         return;
-    const int oldDpi = m_dpi;
     m_dpi = newDpi;
 
-    const Size client = scaleSize({width(), height()}, newDpi, oldDpi);
+    // Every value from its design value, never from the previous resolution's rounded
+    // one: the window at a resolution is the window created there, after any moves.
+    const Size client = scaleFromDesign(windowLayout.clientSize, newDpi);
     setFixedSize(client.width, client.height);
     // Only the layout's own components: a box open over the window is a child too.
     for (const ComponentRow &row : componentLayout) {
         QWidget *child = component<QWidget>(row.name);
-        const QRect scaled = toQRect(scaleRect(fromQRect(child->geometry()), newDpi, oldDpi));
+        const QRect scaled = toQRect(scaleFromDesign(row.rect, newDpi));
         if (qobject_cast<TLabel *>(child))
-            child->move(scaled.topLeft());
+            child->move(scaled.topLeft()); // its size is measured below
         else
             child->setGeometry(scaled);
-        if (child->testAttribute(Qt::WA_SetFont)) {
+        if (row.fontHeight != 0) {
             QFont own = child->font();
-            own.setPixelSize(scaleValue(own.pixelSize(), newDpi, oldDpi));
+            own.setPixelSize(scaleFromDesign(row.fontHeight, newDpi));
             child->setFont(own);
         }
     }
     QFont windowFont = font();
-    windowFont.setPixelSize(scaleValue(windowFont.pixelSize(), newDpi, oldDpi));
+    windowFont.setPixelSize(scaleFromDesign(windowLayout.fontHeight, newDpi));
     setFont(windowFont);
     measureLabels(*this);
 }

@@ -175,6 +175,38 @@ private slots:
         QCOMPARE(form->Edit1->geometry(), edit1);
     }
 
+    void everyHopBetweenResolutionsGivesTheWindowCreatedThere() {
+        // Each move scales from the design values: after 96 → 144 → 120 → 96 the window
+        // font was 14 px and Edit1 (62, 34, 32 × 20) when each move scaled the last one's.
+        const int hops[] = {144, 120, 96, 168, 96, 120, 144};
+        for (int dpi : hops) {
+            form->scaleTo(dpi);
+            QCOMPARE(form->pixelsPerInch(), dpi);
+            QCOMPARE(form->size(), QSize(scaled(319, dpi), scaled(303, dpi)));
+            QCOMPARE(form->font().pixelSize(), scaled(13, dpi));
+            QCOMPARE(form->Label6->font().pixelSize(), scaled(12, dpi));
+            QCOMPARE(form->Label11->font().pixelSize(), scaled(9, dpi));
+            struct Box {
+                QWidget *widget;
+                QRect at96;
+            };
+            for (const Box &box :
+                 {Box{form->Edit1, {62, 33, 32, 21}}, Box{form->Edit2, {62, 60, 32, 21}},
+                  Box{form->Button1, {37, 89, 57, 24}}}) {
+                const int left = scaled(box.at96.x(), dpi), top = scaled(box.at96.y(), dpi);
+                QCOMPARE(box.widget->geometry(),
+                         QRect(left, top, scaled(box.at96.x() + box.at96.width(), dpi) - left,
+                               scaled(box.at96.y() + box.at96.height(), dpi) - top));
+            }
+            for (TLabel *label : {form->Label1, form->Label5, form->Label11}) {
+                const QFontMetrics metrics(label->font());
+                QCOMPARE(label->size(),
+                         QSize(metrics.horizontalAdvance(label->text()), metrics.height()));
+            }
+            QCOMPARE(form->Label11->pos(), QPoint(scaled(245, dpi), scaled(279, dpi)));
+        }
+    }
+
     void startsInTheNFieldWithItsTextSelected() {
         QCOMPARE(QApplication::focusWidget(), form->Edit1);
         QCOMPARE(form->Edit1->selectedText(), QStringLiteral("35"));
