@@ -5,11 +5,17 @@
 #include "form/placement.h"
 #include "form/press.h"
 #include "form/scaling.h"
+#include "form/texts.h"
+#include "qt/announcement.h"
 #include "qt/application.h"
 #include "qt/dialogs.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -30,8 +36,9 @@ public:
                        -1);
     }
     void setLabel5Caption(std::u16string_view text) override {
-        m_form.Label5->setCaption(
-            QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+        const QString answer = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        m_form.Label5->setCaption(answer);
+        announce(m_form.Label5, m_form.Label4->caption() + answer);
     }
 
 private:
@@ -143,6 +150,16 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
     connect(Button1, &QPushButton::clicked, this,
             [this] { Application->guard([this] { Button1Click(Button1); }); });
 
+    // Copying the answer: Label5's context menu, and Ctrl+C on the button, which has no
+    // text of its own to copy (in a field, Ctrl+C stays the field's own).
+    m_waitingCaption = Label5->caption();
+    Label5->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Label5, &QWidget::customContextMenuRequested, this, &TForm2::showAnswerMenu);
+    auto *copyKey = new QShortcut(QKeySequence::Copy, Button1);
+    copyKey->setContext(Qt::WidgetShortcut);
+    connect(copyKey, &QShortcut::activated, this,
+            [this] { Application->guard([this] { copyAnswer(); }); });
+
     Edit1->setFocus();
     Edit1->selectAll();
 
@@ -160,6 +177,29 @@ void TForm2::Button1Click(QObject *Sender) {
     Q_UNUSED(Sender)
     FormAnswerWindow window(*this);
     vessmar::Button1Click(window);
+}
+
+bool TForm2::hasAnswer() const {
+    return Label5->caption() != m_waitingCaption;
+}
+
+bool TForm2::copyAnswer() {
+    if (!hasAnswer())
+        return false;
+    QGuiApplication::clipboard()->setText(Label5->caption(), QClipboard::Clipboard);
+    return true;
+}
+
+void TForm2::showAnswerMenu(const QPoint &at) {
+    if (m_answerMenu == nullptr) {
+        m_answerMenu = new QMenu(this);
+        m_copyAction = m_answerMenu->addAction(
+            QString::fromUtf16(copyCommand.data(), static_cast<qsizetype>(copyCommand.size())));
+        connect(m_copyAction, &QAction::triggered, this,
+                [this] { Application->guard([this] { copyAnswer(); }); });
+    }
+    m_copyAction->setEnabled(hasAnswer());
+    m_answerMenu->popup(Label5->mapToGlobal(at));
 }
 
 void TForm2::scaleTo(int newDpi) {

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
+class QMenu;
 class QScreen;
 
 namespace vessmar::qt {
@@ -19,8 +21,20 @@ public:
     TForm2();
 
     // Runs the press: the answer calculation with this window's fields, order box and
-    // answer label. An overflow leaves it; the connection that calls it reports it.
+    // answer label. An overflow leaves it; the connection that calls it reports it. Each
+    // answer it shows is also read out by the screen reader as Label4 and Label5 read
+    // together ("Svar: 286"); an order box, an unreadable field or an overflow shows no
+    // answer and is not followed by one.
     void Button1Click(QObject *Sender);
+
+    // Whether Label5 shows an answer: false while it still shows its first caption,
+    // "vänta!".
+    bool hasAnswer() const;
+    // Puts the text Label5 shows, exactly as shown, on the clipboard (QClipboard::Clipboard)
+    // and returns true; before the first answer does nothing and returns false. It is the
+    // answer menu's "Kopiera" (a right-click on Label5) and Ctrl+C while Button1 has the
+    // focus. Example: after a press with "13" and "3", puts "286" on the clipboard.
+    bool copyAnswer();
 
     // The resolution the layout is currently scaled to.
     int pixelsPerInch() const { return m_dpi; }
@@ -42,10 +56,14 @@ private:
     template <class Component> Component *component(const char *name) const;
     void placeAtFirstShow();
     void followScreen(QScreen *screen);
+    void showAnswerMenu(const QPoint &at);
 
     int m_dpi;
     bool m_shown = false;
     QPointer<QScreen> m_screen;
+    QString m_waitingCaption;
+    QMenu *m_answerMenu = nullptr; // made at the first right-click on Label5
+    QAction *m_copyAction = nullptr;
 };
 
 } // namespace vessmar::qt

@@ -2,7 +2,10 @@
 
 # What building, testing and running need on Debian 12.
 BUILD_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth desktop-file-utils appstream"
+# The real program's tests drive it with X input (xdotool), read the X clipboard (xclip)
+# and listen to the screen reader Orca on its own accessibility bus (at-spi2-core).
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth desktop-file-utils appstream
+    xdotool xclip orca at-spi2-core"
 # The other targets: clang, Debian's cross compilers, GoogleTest's sources to build for
 # them, qemu-user and 64-bit Wine to run what they build, nsis for the Windows installer,
 # emscripten (with the acorn parser its optimiser needs) for WebAssembly.
