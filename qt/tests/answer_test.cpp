@@ -7,6 +7,9 @@
 #include "qt/tform2.h"
 
 #include <QAccessible>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
