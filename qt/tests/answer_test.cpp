@@ -40,7 +40,7 @@ public:
     }
     ~Announcements() override {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        announcements.reset();
+        QAccessible::installUpdateHandler(nullptr);
 #endif
     }
 
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(press().empty());
         menu = rightClickAnswer();
         QVERIFY(menu != nullptr);
-        QVERIFY(copy->isEnabled());
+        QVERIFY(menu->actions().first()->isEnabled());
         QTest::keyClick(menu, Qt::Key_Escape);
     }
 
