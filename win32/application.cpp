@@ -124,7 +124,9 @@ void TApplication::ShowException(const std::exception &error) noexcept {
 
 void TApplication::readRegionalFormat() noexcept {
     wchar_t symbol[16] = {};
-    const int length = GetLocaleInfoW(GetThreadLocale(), LOCALE_SDECIMAL, symbol,
+    // The user's current format, not the thread's locale: that one is fixed when the
+    // program starts and keeps the old format after the user switches to another.
+    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol,
                                       static_cast<int>(std::size(symbol)));
     if (length <= 0) {
         vessmar::readRegionalFormat(std::nullopt);

@@ -73,10 +73,12 @@ public:
     // Throws: nothing. Example: EOverflow shows "Floating point overflow.".
     void ShowException(const std::exception &error) noexcept;
 
-    // Sets FormatSettings from the decimal symbol of the thread's locale
-    // (GetLocaleInfoW, LOCALE_SDECIMAL); "." when it cannot be read. Done at construction
-    // and when the main window hears that the regional settings changed.
-    // Throws: nothing.
+    // Sets FormatSettings from the decimal symbol of the user's current regional format
+    // (GetLocaleInfoW of LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, the user's own symbol
+    // included); "." when it cannot be read. Done at construction and when the main window
+    // hears that the regional settings changed, so that a switch to another format takes
+    // effect at the next press. Throws: nothing.
+    // Example: after a switch from English (United States) to Svenska, "0,25" for 3 över -1.
     void readRegionalFormat() noexcept;
 
 private:

@@ -79,6 +79,19 @@ void TEdit::configure() noexcept {
     // Without a limit of its own an edit control stops at 30,000 characters; 0 lifts it
     // to the most the system allows.
     SendMessageW(m_handle, EM_SETLIMITTEXT, 0, 0);
+    setMargins(m_margin);
+}
+
+void TEdit::setMargins(int pixels) noexcept {
+    m_margin = pixels;
+    const auto margin = static_cast<WORD>(pixels);
+    SendMessageW(m_handle, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(margin, margin));
+}
+
+void TEdit::setFont(HFONT font) noexcept {
+    TControl::setFont(font);
+    setMargins(m_margin);
 }
 
 void TEdit::setText(std::u16string_view text) noexcept {

@@ -75,9 +75,20 @@ protected:
 };
 
 // A single-line field with a sunken edge, centred text, digits only for typing
-// (pasted text is not filtered) and no length limit.
+// (pasted text is not filtered), no length limit and narrow margins: the system's default
+// (half the font's average character width each side) leaves a 32-px field too little
+// room for three digits.
 class TEdit : public TControl {
 public:
+    // The empty space left and right of the text, each, at 96 pixels per inch.
+    static constexpr int designMargin = 1;
+
+    // Sets the empty space left and right of the text to `pixels` each, now and after
+    // every later font change (a new font brings the system's default margins back).
+    // Accepts: pixels >= 0. Throws: nothing. Example: setMargins(2) at 144 dpi.
+    void setMargins(int pixels) noexcept;
+    // The font, then the field's own margins again. Throws: nothing.
+    void setFont(HFONT font) noexcept override;
     // Replaces the whole text, as a paste over a full selection would; no filter applies.
     // Accepts: any text. Throws: nothing (without memory the field keeps its text).
     // Example: setText(u" -x1F") shows " -x1F".
@@ -90,6 +101,9 @@ protected:
     DWORD style() const noexcept override;
     DWORD exStyle() const noexcept override { return WS_EX_CLIENTEDGE; }
     void configure() noexcept override;
+
+private:
+    int m_margin = designMargin;
 };
 
 // A push button. It sends no focus notifications (with them, the second click of a double

@@ -41,12 +41,7 @@ void registerWindowClass(WNDPROC windowProc) {
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = windowProc;
         windowClass.hInstance = instance;
-        // The program icon, shared with the system (never destroyed).
-        windowClass.hIcon = static_cast<HICON>(
-            LoadImageW(instance, L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-        windowClass.hIconSm = static_cast<HICON>(
-            LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        // No class icons: the window sets its own, at the sizes of its resolution.
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windowClass.lpszClassName = TForm2::className;
@@ -87,7 +82,7 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
                 throw std::logic_error(std::string("No component called ") + row.name);
             const std::size_t font = fontFor(row.fontHeight);
             control->create(handle(), id++, row, m_fonts[font].font.get());
-            m_components.push_back({control, font});
+            m_components.push_back({control, &row, font});
         }
         for (std::size_t i = 0; i < m_tabOrder.size(); ++i)
             m_tabOrder[i] = component(tabStops()[i]->name)->handle();
@@ -96,6 +91,7 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
 
         setClientSize(m_clientSize);
         scaleTo(win32::dpiForWindow(handle()));
+        loadIcons();
     } catch (...) {
         // Gone before the members it uses, and without ending the program.
         m_disposing = true;
@@ -129,7 +125,7 @@ std::size_t TForm2::fontFor(int height) {
     if (height == 0)
         return 0;
     for (std::size_t i = 0; i < m_fonts.size(); ++i)
-        if (m_fonts[i].height == height)
+        if (m_fonts[i].designHeight == height)
             return i;
     m_fonts.push_back({height, win32::layoutFont(height)});
     return m_fonts.size() - 1;
@@ -141,28 +137,58 @@ void TForm2::Button1Click(HWND Sender) {
     ::vessmar::Button1Click(window);
 }
 
-void TForm2::scaleTo(int newDpi) {
-    if (newDpi <= 0 || newDpi == m_dpi)
-        return;
-    const int oldDpi = m_dpi;
-    // Every new font first: if one cannot be had, nothing has changed.
+std::vector<win32::Font> TForm2::fontsAt(int dpi) const {
     std::vector<win32::Font> fonts;
     fonts.reserve(m_fonts.size());
     for (const LayoutFont &font : m_fonts)
-        fonts.push_back(win32::layoutFont(scaleValue(font.height, newDpi, oldDpi)));
+        fonts.push_back(win32::layoutFont(scaleFromDesign(font.designHeight, dpi)));
+    return fonts;
+}
 
-    m_dpi = newDpi;
-    for (std::size_t i = 0; i < m_fonts.size(); ++i) {
-        m_fonts[i].height = scaleValue(m_fonts[i].height, newDpi, oldDpi);
+void TForm2::layOutAt(int dpi, std::vector<win32::Font> fonts) noexcept {
+    m_dpi = dpi;
+    for (std::size_t i = 0; i < m_fonts.size(); ++i)
         std::swap(m_fonts[i].font, fonts[i]); // `fonts` now holds the old ones
-    }
+    const int margin = scaleFromDesign(win32::TEdit::designMargin, dpi);
+    Edit1.setMargins(margin);
+    Edit2.setMargins(margin);
     for (const Placed &placed : m_components) {
-        placed.control->setBounds(scaleRect(placed.control->bounds(), newDpi, oldDpi));
-        placed.control->setFont(m_fonts[placed.font].font.get()); // labels measure again
+        placed.control->setBounds(scaleFromDesign(placed.row->rect, dpi));
+        // Labels measure again, fields set their margins again.
+        placed.control->setFont(m_fonts[placed.font].font.get());
     }
-    m_clientSize = scaleSize(m_clientSize, newDpi, oldDpi);
-    setClientSize(m_clientSize);
+    m_clientSize = scaleFromDesign(windowLayout.clientSize, dpi);
     // The old fonts are deleted here, now that no control uses them.
+}
+
+void TForm2::scaleTo(int newDpi) {
+    if (newDpi <= 0 || newDpi == m_dpi)
+        return;
+    // Every new font first: if one cannot be had, nothing has changed.
+    layOutAt(newDpi, fontsAt(newDpi));
+    setClientSize(m_clientSize);
+}
+
+Size TForm2::windowSizeAt(int dpi) const noexcept {
+    return win32::windowSizeForClient(scaleFromDesign(windowLayout.clientSize, dpi), windowStyle, 0,
+                                      dpi);
+}
+
+void TForm2::loadIcons() noexcept {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    win32::Icon big =
+        win32::loadIcon(instance, L"MAINICON", win32::systemMetricForDpi(SM_CXICON, m_dpi));
+    win32::Icon small =
+        win32::loadIcon(instance, L"MAINICON", win32::systemMetricForDpi(SM_CXSMICON, m_dpi));
+    // Each old icon goes once the window no longer uses it.
+    if (big) {
+        SendMessageW(handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+        m_bigIcon = std::move(big);
+    }
+    if (small) {
+        SendMessageW(handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+        m_smallIcon = std::move(small);
+    }
 }
 
 void TForm2::setClientSize(Size size) noexcept {
@@ -175,6 +201,9 @@ void TForm2::setClientSize(Size size) noexcept {
         const Size outer = win32::windowSizeForClient(size, windowStyle, 0, m_dpi);
         placement.rcNormalPosition.right = placement.rcNormalPosition.left + outer.width;
         placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + outer.height;
+        // The window stays as it is: the show command read back (minimized, maximized)
+        // would be applied again, and it activates the window.
+        placement.showCmd = IsWindowVisible(window) ? SW_SHOWNA : SW_HIDE;
         SetWindowPlacement(window, &placement);
         return;
     }
@@ -269,11 +298,31 @@ void TForm2::updateDefaultLook() noexcept {
 }
 
 void TForm2::onDpiChanged(int newDpi, const RECT &suggested) {
-    scaleTo(newDpi);
-    SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    // The suggestion is the old frame scaled; the client area keeps exactly its size.
-    setClientSize(m_clientSize);
+    // Where the system asked for the exact size first (Windows 10 1703 and later), the
+    // suggestion is that size; before, it is the old frame scaled.
+    const bool exactSuggestion = std::exchange(m_scaledSizeDpi, 0) == newDpi;
+    if (newDpi <= 0)
+        return;
+    const HWND window = handle();
+    if (newDpi != m_dpi) {
+        std::vector<win32::Font> fonts = fontsAt(newDpi); // before anything changes
+        // The components move and change fonts unseen; the window is painted once at the end.
+        SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+        layOutAt(newDpi, std::move(fonts));
+        SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+        loadIcons();
+    }
+    const bool minimized = IsIconic(window) != FALSE;
+    if (minimized || IsZoomed(window))
+        setClientSize(m_clientSize); // the size to be restored to, without activation
+    if (!minimized)
+        SetWindowPos(window, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!minimized && !IsZoomed(window) && !exactSuggestion)
+        setClientSize(m_clientSize); // the client area keeps exactly its size
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 bool TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) {
@@ -314,6 +363,18 @@ bool TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &
                                 ? reinterpret_cast<HWND>(wParam)
                                 : GetNextDlgTabItem(handle(), GetFocus(), wParam != 0);
         focusControl(target, true);
+        return true;
+    }
+    case win32::dpiScaledSizeMessage: {
+        // Asked before WM_DPICHANGED: the exact window size at the new resolution, so that
+        // the system places it right (under the cursor when dragged between monitors).
+        const int newDpi = static_cast<int>(wParam);
+        if (newDpi <= 0 || lParam == 0)
+            return false;
+        const Size outer = windowSizeAt(newDpi);
+        *reinterpret_cast<SIZE *>(lParam) = SIZE{outer.width, outer.height};
+        m_scaledSizeDpi = newDpi;
+        result = TRUE;
         return true;
     }
     case win32::dpiChangedMessage:

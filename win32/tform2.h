@@ -1,6 +1,7 @@
 // The program's only window, on Win32: two number fields, the button "Beräkna", the
 // answer label and the explanatory text, built from `componentLayout`, scaled to the
-// resolution of its monitor, with the keyboard and focus rules of a dialog.
+// resolution of its monitor (and again, from the layout's design values, whenever the
+// system announces another), with the keyboard and focus rules of a dialog.
 #pragma once
 
 #include "form/layout.h"
@@ -63,11 +64,19 @@ public:
     // The client size the window keeps at the current resolution. Example: 479 x 455 at
     // 144 dpi.
     Size clientSize() const noexcept { return m_clientSize; }
-    // Rescales the client size, every component's edges and every font from the current
-    // resolution to `newDpi`, then measures the labels again.
-    // Accepts: newDpi > 0. Throws: std::runtime_error when a font cannot be created.
-    // Example: scaleTo(144) from 96 moves Edit1 to 93, 50 with size 48 x 31.
+    // Scales the client size, every component's edges, every font and the fields' margins
+    // to `newDpi` from the layout's design values (never from the current resolution's
+    // rounded ones, so that the window at a resolution is the one created there), then
+    // measures the labels again. A minimized or maximized window keeps its state and
+    // takes the new size for when it is restored, without being activated.
+    // Accepts: newDpi > 0. Throws: std::runtime_error when a font cannot be created
+    // (then nothing has changed).
+    // Example: scaleTo(144) from any resolution puts Edit1 at 93, 50 with size 48 x 31.
     void scaleTo(int newDpi);
+    // The outer size of the window at `dpi`: the client size there with the frame the
+    // system draws at that resolution. It answers WM_GETDPISCALEDSIZE.
+    // Accepts: dpi > 0. Throws: nothing. Example: at 96 dpi, 319 x 303 plus the frame.
+    Size windowSizeAt(int dpi) const noexcept;
 
     // The components, in the z-order in which they stand (and screen readers read them).
     win32::TLabel Label1, Label2;
@@ -80,12 +89,13 @@ public:
 
 private:
     struct LayoutFont {
-        int height;
-        win32::Font font;
+        int designHeight; // at 96 pixels per inch
+        win32::Font font; // at the current resolution
     };
     struct Placed {
         win32::TControl *control;
-        std::size_t font; // index into m_fonts
+        const ComponentRow *row; // the design values
+        std::size_t font;        // index into m_fonts
     };
     static constexpr DWORD windowStyle = WS_CAPTION | WS_SYSMENU;
 
@@ -94,6 +104,14 @@ private:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
     void onCommand(WPARAM wParam, LPARAM lParam);
     void onDpiChanged(int newDpi, const RECT &suggested);
+    // The layout's fonts at `dpi`, in the order of m_fonts. Throws: std::runtime_error.
+    std::vector<win32::Font> fontsAt(int dpi) const;
+    // Every component, font and margin scaled to `dpi`, with the fonts `fontsAt` made;
+    // the window itself keeps its size. Throws: nothing.
+    void layOutAt(int dpi, std::vector<win32::Font> fonts) noexcept;
+    // The title bar's and the taskbar's icons at the system's sizes for the current
+    // resolution. Throws: nothing (without them the window keeps the icons it has).
+    void loadIcons() noexcept;
     void setClientSize(Size size) noexcept;
     void placeAtFirstShow() noexcept;
     // Gives the focus to one of the fields or the button; from the keyboard, a field's
@@ -109,8 +127,12 @@ private:
     std::vector<Placed> m_components;
     std::array<HWND, 3> m_tabOrder{};
     HWND m_savedFocus = nullptr;
+    win32::Icon m_bigIcon, m_smallIcon;
     Size m_clientSize;
     int m_dpi;
+    // The resolution whose exact window size the system last asked for
+    // (WM_GETDPISCALEDSIZE, Windows 10 1703 and later), 0 when it has not.
+    int m_scaledSizeDpi = 0;
     bool m_disposing = false;
 };
 

@@ -57,6 +57,23 @@ Size windowSizeForClient(Size client, DWORD style, DWORD exStyle, int dpi) noexc
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+int systemMetricForDpi(int index, int dpi) noexcept {
+    using ForDpiFunction = int(WINAPI *)(int, UINT);
+    static const auto forDpi =
+        systemFunction<ForDpiFunction>(L"user32.dll", "GetSystemMetricsForDpi");
+    return forDpi != nullptr ? forDpi(index, static_cast<UINT>(dpi)) : GetSystemMetrics(index);
+}
+
+Icon loadIcon(HINSTANCE module, const wchar_t *name, int size) noexcept {
+    using ScaleDownFunction = HRESULT(WINAPI *)(HINSTANCE, PCWSTR, int, int, HICON *);
+    const auto scaleDown =
+        systemFunction<ScaleDownFunction>(L"comctl32.dll", "LoadIconWithScaleDown");
+    HICON icon = nullptr;
+    if (scaleDown != nullptr && SUCCEEDED(scaleDown(module, name, size, size, &icon)))
+        return Icon(icon);
+    return Icon(static_cast<HICON>(LoadImageW(module, name, IMAGE_ICON, size, size, 0)));
+}
+
 Font layoutFont(int height) {
     LOGFONTW description{};
     description.lfHeight = -height; // negative: the character height, without leading

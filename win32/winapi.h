@@ -15,7 +15,8 @@
 namespace vessmar::win32 {
 
 // Messages and values of newer Windows that the headers for Vista do not declare.
-inline constexpr UINT dpiChangedMessage = 0x02E0; // WM_DPICHANGED
+inline constexpr UINT dpiChangedMessage = 0x02E0;    // WM_DPICHANGED
+inline constexpr UINT dpiScaledSizeMessage = 0x02E4; // WM_GETDPISCALEDSIZE
 
 // The same UTF-16 text as the system's wide string type (16 bits on Windows).
 // Accepts: any text. Throws: std::bad_alloc. Example: wide(u"över") == L"över".
@@ -47,6 +48,20 @@ int dpiForWindow(HWND window) noexcept;
 // Accepts: any size, positive dpi. Throws: nothing.
 // Example: a WS_CAPTION window of client 319 x 303 is a few pixels larger each way.
 Size windowSizeForClient(Size client, DWORD style, DWORD exStyle, int dpi) noexcept;
+
+// A system metric (SM_CXICON, SM_CXSMICON ...) as it is at `dpi`: GetSystemMetricsForDpi
+// where the system has it, else GetSystemMetrics (the system resolution's).
+// Accepts: a metric index, dpi > 0. Throws: nothing.
+// Example: systemMetricForDpi(SM_CXSMICON, 144) == 24 on Windows 10.
+int systemMetricForDpi(int index, int dpi) noexcept;
+
+// An icon resource of `module` at `size` x `size` pixels, not shared: the caller owns it.
+// LoadIconWithScaleDown (common controls 6, already loaded) where the system has it, which
+// scales a larger image down smoothly; else LoadImageW without LR_SHARED, which with
+// LR_SHARED would hand back the first image loaded whatever size is asked for.
+// Accepts: a module and a resource name. Throws: nothing; null when there is no such icon.
+// Example: loadIcon(instance, L"MAINICON", 16) is the title bar's icon at 100 %.
+Icon loadIcon(HINSTANCE module, const wchar_t *name, int size) noexcept;
 
 // The front end's font: the layout's face in the ANSI character set, regular, with a
 // character height (without internal leading) of `height` pixels.

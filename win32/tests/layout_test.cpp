@@ -112,8 +112,8 @@ TEST_F(LayoutTest, frameHasOnlyACloseBoxTheButtonFaceAndTheCaption) {
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
     EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
     EXPECT_EQ(textOf(window), u"Beräkna \"n över k\"");
-    EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);    // its own taskbar button
-    EXPECT_NE(GetClassLongPtrW(window, GCLP_HICON), 0); // the program icon
+    EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);             // its own taskbar button
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0); // the program icon
     for (HWND edit : {form().Edit1.handle(), form().Edit2.handle()}) {
         const auto fieldStyle = static_cast<DWORD>(GetWindowLongPtrW(edit, GWL_STYLE));
         EXPECT_EQ(fieldStyle & (ES_CENTER | ES_NUMBER | ES_AUTOHSCROLL),

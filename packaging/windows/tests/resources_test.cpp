@@ -1,6 +1,7 @@
 // The Windows programs as shipped, read back from the files: GUI subsystem and its
-// version, bitness, only system DLLs imported, and the embedded icon, manifest and
-// version record. Run as: resources_test <64-bit vessmar.exe> [<32-bit vessmar.exe>]
+// version, bitness, only system DLLs imported, no debug information in a release build,
+// and the embedded icon, manifest and version record. Run as: resources_test <64-bit vessmar.exe>
+// [<32-bit vessmar.exe>]
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ struct PeFacts {
     std::uint16_t subsystem = 0;
     std::uint16_t subsystemMajor = 0, subsystemMinor = 0;
     std::set<std::string> importedDlls; // lower case
+    std::vector<std::string> sections;  // names, long ones read from the string table
 };
 
 template <class T> T readAt(const std::vector<char> &bytes, std::size_t offset) {
@@ -90,7 +92,26 @@ PeFacts readPe(const std::string &path) {
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     PeFacts facts;
     const auto ntOffset = static_cast<std::size_t>(readAt<IMAGE_DOS_HEADER>(bytes, 0).e_lfanew);
-    facts.machine = readAt<IMAGE_FILE_HEADER>(bytes, ntOffset + 4).Machine;
+    const auto file = readAt<IMAGE_FILE_HEADER>(bytes, ntOffset + 4);
+    facts.machine = file.Machine;
+    // A name longer than eight characters (".debug_info") is "/offset" into the COFF
+    // string table, which follows the symbol table.
+    const std::size_t table = ntOffset + 4 + sizeof(IMAGE_FILE_HEADER) + file.SizeOfOptionalHeader;
+    const std::size_t strings = file.PointerToSymbolTable + file.NumberOfSymbols * std::size_t{18};
+    for (unsigned i = 0; i < file.NumberOfSections; ++i) {
+        const auto section =
+            readAt<IMAGE_SECTION_HEADER>(bytes, table + i * sizeof(IMAGE_SECTION_HEADER));
+        std::string name(reinterpret_cast<const char *>(section.Name),
+                         strnlen(reinterpret_cast<const char *>(section.Name), 8));
+        if (name.size() > 1 && name[0] == '/' && file.PointerToSymbolTable != 0) {
+            std::string longName;
+            for (std::size_t at = strings + std::stoul(name.substr(1));
+                 at < bytes.size() && bytes[at] != 0; ++at)
+                longName += bytes[at];
+            name = longName;
+        }
+        facts.sections.push_back(name);
+    }
     if (facts.machine == IMAGE_FILE_MACHINE_AMD64)
         readOptionalHeader<IMAGE_OPTIONAL_HEADER64>(bytes, ntOffset, facts);
     else
@@ -137,6 +158,17 @@ TEST_P(ShippedProgram, IsAGuiProgramOfItsBitnessThatNeedsNoDllBesideIt) {
     EXPECT_FALSE(facts.importedDlls.empty());
     for (const std::string &dll : facts.importedDlls)
         EXPECT_TRUE(system.count(dll) == 1) << dll;
+}
+
+TEST_P(ShippedProgram, CarriesNoDebugInformationInARelease) {
+    const PeFacts facts = readPe(GetParam().path);
+    ASSERT_EQ(std::count(facts.sections.begin(), facts.sections.end(), ".text"), 1);
+    if (!VESSMAR_STRIPPED)
+        GTEST_SKIP() << "not a release build: the program keeps its debug information";
+    for (const std::string &name : facts.sections)
+        EXPECT_NE(name.rfind(".debug", 0), 0u) << name;
+    EXPECT_LT(std::ifstream(GetParam().path, std::ios::binary | std::ios::ate).tellg(), 600'000)
+        << "a download of at most 600 KB";
 }
 
 TEST_P(ShippedProgram, HoldsTheIconMAINICONWithOne64By64Image) {
@@ -189,7 +221,10 @@ TEST_P(ShippedProgram, HoldsTheManifest) {
     ASSERT_TRUE(module);
     const std::string manifest = resourceBytes(module.get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
     for (const char *part : {
-             ">true/pm</dpiAware>", ">PerMonitorV2</dpiAwareness>",
+             ">true/pm</dpiAware>",
+             // Per monitor, version 2 wherever the system knows it; 10 1607 takes the
+             // second value, where the first alone would leave the program unaware.
+             ">PerMonitorV2, PerMonitor</dpiAwareness>",
              R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
              R"(publicKeyToken="6595b64144ccf1df")",
              R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)",
