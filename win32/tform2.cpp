@@ -6,6 +6,7 @@
 #include "form/scaling.h"
 #include "form/texts.h"
 #include "form/utf8.h"
+#include "win32/answercopy.h"
 #include "win32/application.h"
 #include "win32/dialogs.h"
 #include "win32/winapi.h"
@@ -24,14 +25,21 @@ namespace {
 // The four window operations of a press, on the form's components.
 class FormAnswerWindow : public AnswerWindow {
 public:
-    explicit FormAnswerWindow(TForm2 &form) : m_form(form) {}
+    FormAnswerWindow(TForm2 &form, win32::LiveRegion &answerRegion)
+        : m_form(form), m_answerRegion(answerRegion) {}
     std::u16string edit1Text() override { return m_form.Edit1.text(); }
     std::u16string edit2Text() override { return m_form.Edit2.text(); }
     void showMessage(std::u16string_view text) override { ShowMessagePos(text, -1, -1); }
-    void setLabel5Caption(std::u16string_view text) override { m_form.Label5.setCaption(text); }
+    void setLabel5Caption(std::u16string_view text) override {
+        m_form.Label5.setCaption(text);
+        // Every answer is read out, the same one again too: a second press is heard
+        // to have worked. A press that shows no answer sets no caption and says nothing.
+        m_answerRegion.announce(m_form.Label5.handle());
+    }
 
 private:
     TForm2 &m_form;
+    win32::LiveRegion &m_answerRegion;
 };
 
 void registerWindowClass(WNDPROC windowProc) {
@@ -133,7 +141,7 @@ std::size_t TForm2::fontFor(int height) {
 
 void TForm2::Button1Click(HWND Sender) {
     (void)Sender;
-    FormAnswerWindow window(*this);
+    FormAnswerWindow window(*this, m_answerRegion);
     ::vessmar::Button1Click(window);
 }
 
@@ -269,6 +277,12 @@ bool TForm2::preTranslateMessage(const MSG &message) noexcept {
     if (message.message != WM_KEYDOWN)
         return false;
     switch (message.wParam) {
+    case 'C':
+        // The button has no text of its own: Ctrl+C copies the answer.
+        if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+            return false;
+        win32::copyAnswer(handle(), Label5);
+        return true;
     case VK_RIGHT:
     case VK_DOWN:
         focusNeighbour(false);
@@ -330,6 +344,10 @@ bool TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &
     case WM_COMMAND:
         onCommand(wParam, lParam);
         return true;
+    case WM_CONTEXTMENU:
+        // A right-click on the answer label reaches the window: the label takes no mouse
+        // input of its own (no SS_NOTIFY), so clicks on it keep passing through.
+        return win32::answerContextMenu(handle(), Label5, lParam);
     case WM_CTLCOLORSTATIC: {
         // Labels draw their text over the window's colour.
         const auto dc = reinterpret_cast<HDC>(wParam);
@@ -391,6 +409,8 @@ bool TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &
             DestroyWindow(handle());
         return true;
     case WM_DESTROY:
+        // Before the controls go, which happens after this message.
+        m_answerRegion.detach();
         if (!m_disposing)
             PostQuitMessage(0);
         return true;

@@ -7,6 +7,7 @@
 #include "form/layout.h"
 #include "win32/components.h"
 #include "win32/handles.h"
+#include "win32/liveregion.h"
 
 #include <windows.h>
 
@@ -50,7 +51,8 @@ public:
     // The keyboard rules that the system's dialog navigation does not give, applied to a
     // message from the loop before that navigation: Enter on the button presses it unless
     // Shift, Ctrl or Alt is held; arrows on the button move the focus through the fields
-    // and the button, cycling. Returns true when the message has been dealt with.
+    // and the button, cycling; Ctrl+C on the button copies the answer (a field keeps its
+    // own Ctrl+C). Returns true when the message has been dealt with.
     // Throws: nothing. Example: Right on Button1 focuses Edit1.
     bool preTranslateMessage(const MSG &message) noexcept;
 
@@ -127,6 +129,8 @@ private:
     std::vector<Placed> m_components;
     std::array<HWND, 3> m_tabOrder{};
     HWND m_savedFocus = nullptr;
+    // Label5 as a live region: each new answer is read out by screen readers.
+    win32::LiveRegion m_answerRegion;
     win32::Icon m_bigIcon, m_smallIcon;
     Size m_clientSize;
     int m_dpi;
