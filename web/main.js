@@ -97,7 +97,9 @@ function press() {
             const errorText = calc.press(page);
             if (errorText !== '') closed = showBox(errorText, true);
             return closed;
-        });
+        })
+        // A module that failed to load answers nothing; the presses after it still run.
+        .catch((error) => console.error(error));
 }
 
 button1.addEventListener('click', () => {

@@ -4,7 +4,8 @@
 // many presses, and the page offline.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import {
     browserKinds,
@@ -558,6 +559,51 @@ for (const kind of browserKinds) {
             assert.equal((await windowState(page)).label5, '286');
             assertNoProblems();
             await close();
+        });
+
+        it('takes a new version at the next visit, with a cache of its own', async () => {
+            const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
+            cpSync(siteFolder, folder, { recursive: true });
+            const ownSite = await serveSite(folder);
+            const { page, assertNoProblems, close } = await openPage(browser, ownSite.url);
+            const controlled = () =>
+                page.evaluate(async () => {
+                    await navigator.serviceWorker.ready;
+                    if (!navigator.serviceWorker.controller) {
+                        await new Promise((done) =>
+                            navigator.serviceWorker.addEventListener('controllerchange', done, {
+                                once: true,
+                            }),
+                        );
+                    }
+                    return caches.keys();
+                });
+            const [oldCache] = await controlled();
+
+            // A new build: a changed page, and so a changed worker with a new cache name.
+            const edit = (file, from, to) => {
+                const path = join(folder, file);
+                writeFileSync(path, readFileSync(path, 'utf8').replace(from, to));
+            };
+            const newCache = `vessmar-${'f'.repeat(16)}`;
+            edit('index.html', 'Vemtra 2022', 'Vemtra 2099');
+            edit('sw.js', oldCache, newCache);
+
+            // This visit still shows the old version and installs the new one; the next
+            // shows the new one, and only the new cache is left.
+            await page.reload({ waitUntil: 'load' });
+            assert.equal(await page.$eval('#Label11', (label) => label.textContent), 'Vemtra 2022');
+            await page.waitForFunction(
+                async (name) => (await caches.keys()).join() === name,
+                { polling: 100 },
+                newCache,
+            );
+            await page.reload({ waitUntil: 'load' });
+            assert.equal(await page.$eval('#Label11', (label) => label.textContent), 'Vemtra 2099');
+            assertNoProblems();
+            await close();
+            await ownSite.stop();
+            rmSync(folder, { recursive: true, force: true });
         });
     });
 }
