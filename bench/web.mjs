@@ -138,11 +138,13 @@ console.log(`Module ready (first possible press) ${median(readies).toFixed(1)} m
                 painted.push(performance.now() - start);
             }
             const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-            results[name] = { script: median(scripts), painted: median(painted) };
+            // The clock's steps are 0.1 ms: the script's share as a mean.
+            const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+            results[name] = { script: mean(scripts), painted: median(painted) };
         }
         return results;
     });
-    console.log('\nOne press (200 each, medians):');
+    console.log('\nOne press (200 each; click to new text a mean, to the painted frame a median):');
     for (const [name, figures] of Object.entries(latency)) {
         console.log(
             `  ${name.padEnd(20)} click to new text ${figures.script.toFixed(3)} ms, to the painted frame ${figures.painted.toFixed(1)} ms`,

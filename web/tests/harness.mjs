@@ -69,13 +69,13 @@ export async function setChromiumLanguage(page, language) {
 }
 
 // Opens the site in a fresh browser context (no service worker, no cache from earlier
-// tests). `problems` collects console errors, page errors and CSP violations; the test
-// ends with assertNoProblems(). `beforeLoad(page)` runs before the page is loaded.
-// With `ownContext: false` it opens in the browser's default (non-private) context.
+// tests). `problems` collects console errors, page errors, CSP violations and requests
+// to any other origin; the test ends with assertNoProblems(). With `ownContext: false`
+// it opens in the browser's default (non-private) context.
 export async function openPage(
     browser,
     url,
-    { language, beforeLoad, viewport, ownContext = true } = {},
+    { language, viewport, ownContext = true } = {},
 ) {
     const context = ownContext
         ? await browser.createBrowserContext()
@@ -86,6 +86,14 @@ export async function openPage(
         if (message.type() === 'error') problems.push(`console: ${message.text()}`);
     });
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    // Nothing leaves the device: every request goes to the site itself.
+    const origin = new URL(url).origin;
+    page.on('request', (request) => {
+        const target = request.url();
+        if (!target.startsWith('data:') && new URL(target).origin !== origin) {
+            problems.push(`request to another origin: ${target}`);
+        }
+    });
     await page.exposeFunction('reportViolation', (text) => problems.push(`CSP: ${text}`));
     await page.evaluateOnNewDocument(() => {
         document.addEventListener('securitypolicyviolation', (event) =>
@@ -108,7 +116,6 @@ export async function openPage(
     // --lang sets Chromium's interface language; the page's languages are set per page.
     if (browser.kind === 'chromium') await setChromiumLanguage(page, language ?? browser.language);
     await page.setViewport(viewport ?? { width: 800, height: 600 });
-    if (beforeLoad) await beforeLoad(page);
     await page.goto(url, { waitUntil: 'load' });
     return {
         page,
