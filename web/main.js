@@ -1,7 +1,7 @@
 // The window's behaviour on the page: the press through the calculation module, the
 // order and error boxes, the keyboard and focus rules of the desktop window, the
-// digits-only typing and the regional decimal separator. The window itself is in the
-// static page; this script and the module only make it work.
+// digits-only typing, copying the answer and the regional decimal separator. The window
+// itself is in the static page; this script and the module only make it work.
 
 const element = (id) => document.getElementById(id);
 const form = element('Form2');
@@ -124,14 +124,101 @@ button1.addEventListener('keydown', (event) => {
     if (next instanceof HTMLInputElement) next.select();
 });
 
-// Typing takes digits only; pasted and dropped text is kept as it is.
+// Typing takes digits only, and a refused character shows the hint under the field until
+// the next edit, the field's blur or a few seconds. Pasted and dropped text is kept as it is.
+const hint = element('Hint');
+let hintTimer = 0;
+function hideRefusal() {
+    clearTimeout(hintTimer);
+    hint.hidden = true;
+}
+function showRefusal(edit) {
+    const field = edit.getBoundingClientRect();
+    hint.style.left = `${field.left + field.width / 2 + scrollX}px`;
+    hint.style.top = `${field.bottom + scrollY}px`;
+    hint.hidden = false;
+    clearTimeout(hintTimer);
+    hintTimer = setTimeout(hideRefusal, 6000);
+}
 for (const edit of [edit1, edit2]) {
     edit.addEventListener('beforeinput', (event) => {
         if (event.inputType === 'insertText' && !/^[0-9]*$/.test(event.data ?? '')) {
             event.preventDefault();
+            showRefusal(edit);
         }
     });
+    edit.addEventListener('input', hideRefusal);
+    edit.addEventListener('blur', hideRefusal);
 }
+
+// Copying the answer exactly as shown: "Kopiera" in Label5's context menu, and Ctrl+C on
+// the button. Before the first answer there is nothing to copy.
+const waitingCaption = label5.textContent; // no press shows it again
+const hasAnswer = () => label5.textContent !== waitingCaption;
+let copying = null;
+document.addEventListener('copy', (event) => {
+    if (copying === null) return;
+    event.clipboardData.setData('text/plain', copying);
+    event.preventDefault();
+});
+function copyAnswer() {
+    if (!hasAnswer()) return;
+    copying = label5.textContent;
+    document.execCommand('copy'); // answered by the copy handler above
+    copying = null;
+}
+
+button1.addEventListener('keydown', (event) => {
+    const control = event.ctrlKey || event.metaKey;
+    if (control && !event.altKey && !event.shiftKey && event.code === 'KeyC') {
+        event.preventDefault();
+        copyAnswer();
+    }
+});
+
+const answerMenu = element('AnswerMenu');
+const copyCommand = element('CopyCommand');
+let menuReturnsTo = null;
+function closeAnswerMenu() {
+    if (answerMenu.hidden) return;
+    answerMenu.hidden = true;
+    menuReturnsTo?.focus?.();
+}
+// A right-click on the answer leaves the focus where it is.
+label5.addEventListener('mousedown', (event) => {
+    if (event.button === 2) event.preventDefault();
+});
+label5.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    copyCommand.setAttribute('aria-disabled', String(!hasAnswer()));
+    answerMenu.style.left = `${event.pageX}px`;
+    answerMenu.style.top = `${event.pageY}px`;
+    menuReturnsTo = document.activeElement;
+    answerMenu.hidden = false;
+    copyCommand.focus();
+});
+copyCommand.addEventListener('click', () => {
+    if (copyCommand.getAttribute('aria-disabled') !== 'true') copyAnswer();
+    closeAnswerMenu();
+});
+copyCommand.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+        event.preventDefault();
+        copyCommand.click();
+    } else if (event.key === 'Escape' || event.key === 'Tab') {
+        event.preventDefault();
+        closeAnswerMenu();
+    } else if (event.key.startsWith('Arrow')) {
+        event.preventDefault(); // the one item stays chosen
+    }
+});
+document.addEventListener(
+    'pointerdown',
+    (event) => {
+        if (!answerMenu.contains(event.target)) closeAnswerMenu();
+    },
+    true,
+);
 
 // At the start the n field has the focus with its whole text selected, unless the user
 // has already moved on.

@@ -180,6 +180,16 @@ std::string html() {
             "<p id=\"BoxText\"></p></div>\n"
             "<div id=\"BoxButtons\"><button id=\"BoxOk\" type=\"button\">OK</button></div>\n"
             "</dialog>\n";
+    // The hint of a field that refuses a typed character: its title line, then the rest.
+    const std::string hint = toUtf8(refusalHint);
+    const std::size_t lineEnd = hint.find('\n');
+    page += "<div id=\"Hint\" role=\"status\" hidden><b>" + escaped(hint.substr(0, lineEnd)) +
+            "</b>\n" + escaped(lineEnd == std::string::npos ? "" : hint.substr(lineEnd + 1)) +
+            "</div>\n";
+    // The answer's context menu with its one command.
+    page += "<div id=\"AnswerMenu\" role=\"menu\" hidden><div id=\"CopyCommand\" "
+            "role=\"menuitem\" tabindex=\"-1\">" +
+            escaped(toUtf8(copyCommand)) + "</div></div>\n";
     page += "</body>\n</html>\n";
     return page;
 }
@@ -236,7 +246,18 @@ std::string css() {
              "#BoxIcon[hidden] { display: none; }\n"
              "#BoxText { margin: 0; white-space: pre-wrap; }\n"
              "#BoxButtons { display: flex; justify-content: flex-end; padding: 10px 12px; }\n"
-             "#BoxOk { width: 75px; height: 23px; font: inherit; }\n";
+             "#BoxOk { width: 75px; height: 23px; font: inherit; }\n"
+             // The refusal hint, a tooltip under the field, and the answer's menu.
+             "#Hint, #AnswerMenu { position: absolute; z-index: 1; font: " +
+             px(12) + " " + fontFamily() +
+             "; color: InfoText; background: InfoBackground; border: 1px solid #767676; "
+             "box-shadow: 0 2px 6px rgba(0, 0, 0, 0.25); }\n"
+             "#Hint { padding: 4px 8px; white-space: pre; }\n"
+             "#Hint[hidden], #AnswerMenu[hidden] { display: none; }\n"
+             "#AnswerMenu { padding: 2px; color: MenuText; background: Menu; }\n"
+             "#CopyCommand { padding: 3px 24px; cursor: default; }\n"
+             "#CopyCommand:focus { outline: none; color: HighlightText; background: Highlight; }\n"
+             "#CopyCommand[aria-disabled=\"true\"] { color: GrayText; background: none; }\n";
     return style;
 }
 

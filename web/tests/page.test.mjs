@@ -63,6 +63,35 @@ const pressRows = [
     ['-', '7', null],
 ];
 
+// Puts `text` on the clipboard the way a user does (select, Ctrl+C) in a scratch field.
+async function copyToClipboard(page, text) {
+    await page.evaluate((value) => {
+        const scratch = document.createElement('textarea');
+        scratch.id = 'Scratch';
+        scratch.value = value;
+        document.body.append(scratch);
+    }, text);
+    await page.focus('#Scratch');
+    await pressKey(page, 'KeyA', ['Control']);
+    await pressKey(page, 'KeyC', ['Control']);
+    await page.$eval('#Scratch', (scratch) => scratch.remove());
+}
+
+// The clipboard's text, read by pasting it (Ctrl+V) into a scratch field.
+async function clipboardText(page) {
+    await page.evaluate(() => {
+        const scratch = document.createElement('textarea');
+        scratch.id = 'Scratch';
+        document.body.append(scratch);
+    });
+    await page.focus('#Scratch');
+    await pressKey(page, 'KeyV', ['Control']);
+    return page.$eval('#Scratch', (scratch) => {
+        scratch.remove();
+        return scratch.value;
+    });
+}
+
 async function clickOk(page) {
     await page.click('#BoxOk');
     await settle(page);
@@ -265,34 +294,43 @@ for (const kind of browserKinds) {
             await waitForModule(page);
             await page.click('#Edit2');
             await pressKey(page, 'KeyA', ['Control']);
-            // Letters, signs, blanks, a comma and an Arabic-Indic digit are refused.
-            await page.keyboard.type('1a-2 ,3\u0663');
+            // Letters, signs, blanks, a comma and an Arabic-Indic digit are refused; a refusal
+            // shows the hint under the field's middle until the next edit.
+            const hint = () =>
+                page.evaluate(() => {
+                    const shown = document.getElementById('Hint');
+                    const field = document.getElementById('Edit2').getBoundingClientRect();
+                    const box = shown.getBoundingClientRect();
+                    return {
+                        shown: !shown.hidden,
+                        text: shown.textContent,
+                        dx: box.left - (field.left + field.width / 2),
+                        dy: box.top - field.bottom,
+                    };
+                });
+            await page.keyboard.type('1a');
+            assert.deepEqual(await hint(), {
+                shown: true,
+                text: 'Unacceptable Character\nYou can only type a number here.',
+                dx: 0,
+                dy: 0,
+            });
+            await page.keyboard.type('-2');
+            assert.equal((await hint()).shown, false);
+            await page.keyboard.type(' ,3\u0663');
             assert.equal((await windowState(page)).k, '123');
+            assert.equal((await hint()).shown, true);
             await pressKey(page, 'Backspace');
             assert.equal((await windowState(page)).k, '12');
 
-            // Put text on the clipboard the way a user does (select, Ctrl+C) in a scratch
-            // field, then paste it over Edit2's text.
-            const copy = async (text) => {
-                await page.evaluate((value) => {
-                    const scratch = document.createElement('textarea');
-                    scratch.id = 'Scratch';
-                    scratch.value = value;
-                    document.body.append(scratch);
-                }, text);
-                await page.focus('#Scratch');
-                await pressKey(page, 'KeyA', ['Control']);
-                await pressKey(page, 'KeyC', ['Control']);
-                await page.$eval('#Scratch', (scratch) => scratch.remove());
-            };
-            await copy(' -x1F ab');
+            await copyToClipboard(page, ' -x1F ab');
             await page.click('#Edit2');
             await pressKey(page, 'KeyA', ['Control']);
             await pressKey(page, 'KeyV', ['Control']);
             assert.equal((await windowState(page)).k, ' -x1F ab');
 
             // Pasted signs and hexadecimal are read by the calculation: 20 over -1.
-            await copy('-1');
+            await copyToClipboard(page, '-1');
             await page.click('#Edit2');
             await pressKey(page, 'KeyA', ['Control']);
             await pressKey(page, 'KeyV', ['Control']);
@@ -307,7 +345,7 @@ for (const kind of browserKinds) {
             // No length limit: a million pasted digits stay, and the press shows nothing
             // (out of range) but keeps working.
             const digits = '7'.repeat(1_000_000);
-            await copy(digits);
+            await copyToClipboard(page, digits);
             await page.click('#Edit1');
             await pressKey(page, 'KeyA', ['Control']);
             await pressKey(page, 'KeyV', ['Control']);
@@ -321,6 +359,74 @@ for (const kind of browserKinds) {
             await page.click('#Button1');
             await settle(page);
             assert.equal((await windowState(page)).label5, '286');
+            assertNoProblems();
+            await close();
+        });
+
+        it('copies the answer as shown: Kopiera on Label5, Ctrl+C on the button', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            const menu = () =>
+                page.evaluate(() => ({
+                    open: !document.getElementById('AnswerMenu').hidden,
+                    item: document.getElementById('CopyCommand').textContent,
+                    disabled: document.getElementById('CopyCommand').getAttribute('aria-disabled'),
+                    focus: document.activeElement?.id ?? '',
+                }));
+            // Each way of using the menu, before the first answer and after answers.
+            const ways = [
+                ['Kopiera clicked', () => page.click('#CopyCommand'), true],
+                ['Down and Enter', async () => {
+                    await pressKey(page, 'ArrowDown');
+                    await pressKey(page, 'Enter');
+                }, true],
+                ['Esc', () => pressKey(page, 'Escape'), false],
+            ];
+            for (const [n, k, answer] of [
+                [null, null, null],
+                ['3', '-1', '0,25'],
+                ['170', '85', '9,14484184513155E49'],
+            ]) {
+                if (n !== null) {
+                    await setFields(page, n, k);
+                    await page.click('#Button1');
+                    await settle(page);
+                }
+                for (const [way, choose, copies] of ways) {
+                    const row = `${way} after ${answer ?? 'no answer'}`;
+                    await copyToClipboard(page, 'earlier');
+                    await page.focus('#Button1');
+                    const before = await windowState(page);
+                    await page.click('#Label5', { button: 'right' });
+                    assert.deepEqual(
+                        await menu(),
+                        {
+                            open: true,
+                            item: 'Kopiera',
+                            disabled: String(answer === null),
+                            focus: 'CopyCommand',
+                        },
+                        row,
+                    );
+                    await choose();
+                    const after = await windowState(page);
+                    assert.equal((await menu()).open, false, row);
+                    assert.deepEqual(after, before, `${row}: focus, fields and Label5 kept`);
+                    const expected = copies && answer !== null ? answer : 'earlier';
+                    assert.equal(await clipboardText(page), expected, row);
+                }
+            }
+
+            // Ctrl+C on the button copies the answer; in a field, the field's selection.
+            await setFields(page, '13', '3');
+            await page.click('#Button1');
+            await settle(page);
+            await pressKey(page, 'KeyC', ['Control']);
+            assert.equal(await clipboardText(page), '286');
+            await page.focus('#Edit2');
+            await page.$eval('#Edit2', (edit) => edit.select());
+            await pressKey(page, 'KeyC', ['Control']);
+            assert.equal(await clipboardText(page), '3');
             assertNoProblems();
             await close();
         });
