@@ -218,6 +218,8 @@ std::string css() {
         "margin: 0; font: inherit; }\n"
         "#Form2 > input { padding: 0 1px; text-align: center; color: FieldText; "
         "background: Field; border: 2px inset ButtonBorder; border-radius: 0; }\n"
+        // A focused field: the caret and a blue frame, alike in every browser.
+        "#Form2 > input:focus { outline: none; border: 2px solid #0078d7; }\n"
         "#Form2 > button, #BoxOk { padding: 0; color: ButtonText; background: ButtonFace; "
         "border: 1px solid #adadad; border-radius: 0; }\n"
         // The default-button look, exactly while the button has the focus.
