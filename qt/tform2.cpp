@@ -134,15 +134,20 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
     Label12 = component<TLabel>("Label12");
     Label13 = component<TLabel>("Label13");
 
-    // Each field is named by its label: the label's buddy, and read as the label's name.
+    // Each field is named by its label: the label's buddy. Screen readers read a field by
+    // the name of the label that labels it, so the label carries the field's name ("n",
+    // not "n = ") and the field too, for readers that do not follow the relation.
     for (const ComponentRow &row : componentLayout) {
         if (row.label == nullptr)
             continue;
         const std::string_view name = fieldName(row);
+        const QString accessibleName =
+            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
         auto *field = component<QWidget>(row.name);
-        component<TLabel>(row.label)->setBuddy(field);
-        field->setAccessibleName(
-            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        auto *label = component<TLabel>(row.label);
+        label->setBuddy(field);
+        label->setAccessibleName(accessibleName);
+        field->setAccessibleName(accessibleName);
     }
     const auto stops = tabStops();
     for (std::size_t i = 1; i < stops.size(); ++i)

@@ -296,8 +296,8 @@ def screenreader_test(path, log_path):
 
         answer = r"Svar: .*"
         program = Program(path, environment_program)
-        step("window shown, focus in n", lambda: None, [r"Beräkna \"n över k\".*", r"n\b.*"])
-        step("Tab to k", keys("Tab"), [r"k\b.*"])
+        step("window shown, focus in n", lambda: None, [r"Beräkna \"n över k\".*", r"n text\.?"])
+        step("Tab to k", keys("Tab"), [r"k text\.?"])
         step("Tab to the button", keys("Tab"), [r"Beräkna push button\.?"])
         step("Enter: 35 över 7", keys("Return"), [r"Svar: 6724520\.?"])
         step("right-click on the answer",
@@ -306,22 +306,22 @@ def screenreader_test(path, log_path):
         step("Down to its item", keys("Down"), [r"Kopiera.*"], forbid=answer)
         step("Esc closes the menu", keys("Escape"), [r"Beräkna push button\.?"],
              forbid=answer)
-        step("Tab to n", keys("Tab"), [r"n\b.*"])
-        step("13, Tab to k", lambda: (typed("13")(), xdotool("key", "Tab")), [r"k\b.*"])
+        step("Tab to n", keys("Tab"), [r"n text\.?"])
+        step("13, Tab to k", lambda: (typed("13")(), xdotool("key", "Tab")), [r"k text\.?"])
         step("3, Tab to the button", lambda: (typed("3")(), xdotool("key", "Tab")),
              [r"Beräkna push button\.?"])
         step("Space: 13 över 3", keys("space"), [r"Svar: 286\.?"])
-        step("Tab to n", keys("Tab"), [r"n\b.*"])
-        step("10, Tab to k", lambda: (typed("10")(), xdotool("key", "Tab")), [r"k\b.*"])
+        step("Tab to n", keys("Tab"), [r"n text\.?"])
+        step("10, Tab to k", lambda: (typed("10")(), xdotool("key", "Tab")), [r"k text\.?"])
         step("2, click on the button", lambda: (typed("2")(), program.click(BUTTON1)),
              [r"Svar: 45\.?"])
-        step("Shift+Tab to k", keys("shift+Tab"), [r"k\b.*"])
+        step("Shift+Tab to k", keys("shift+Tab"), [r"k text\.?"])
         step("20, Tab, Enter: the order box",
              lambda: (typed("20")(), xdotool("key", "Tab"), xdotool("key", "Return")),
              [r".*k får inte var större än n.*"], forbid=answer)
         step("Enter closes the box", keys("Return"), [r".*Beräkna push button\.?"],
              forbid=answer)
-        step("Shift+Tab twice to n", keys("shift+Tab", "shift+Tab"), [r"n\b.*"])
+        step("Shift+Tab twice to n", keys("shift+Tab", "shift+Tab"), [r"n text\.?"])
         step("171, Tab, Tab, Enter: the error box",
              lambda: (typed("171")(), xdotool("key", "Tab", "Tab"), xdotool("key", "Return")),
              [r".*Floating point overflow\..*"], forbid=answer)
