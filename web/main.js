@@ -49,7 +49,7 @@ window.addEventListener('languagechange', () => {
 function showBox(text, isError) {
     const returnTo = document.activeElement;
     boxText.textContent = text;
-    boxIcon.hidden = !isError;
+    boxIcon.toggleAttribute('hidden', !isError); // an SVG element: no hidden property
     box.showModal();
     boxOk.focus();
     return new Promise((resolve) => {

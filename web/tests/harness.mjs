@@ -154,7 +154,8 @@ export async function windowState(page) {
                 ? {
                       caption: text('BoxCaption'),
                       text: text('BoxText'),
-                      icon: !document.getElementById('BoxIcon').hidden,
+                      // Drawn: shown and of its size (not merely without `hidden`).
+                      icon: document.getElementById('BoxIcon').getBoundingClientRect().width > 0,
                   }
                 : null,
             focus: document.activeElement?.id ?? '',
