@@ -28,11 +28,11 @@ function browserDecimalSymbol() {
     }
 }
 
-// The calculation: loaded after the window is painted. Until it is ready, presses wait.
+// The calculation module, fetched and compiled once the window is painted (right away in
+// a page that is not shown, where no frame comes), so that it takes no time from the
+// first paint. Until it is ready, presses wait.
 let calc = null;
 let decimalSymbol = browserDecimalSymbol();
-// The module is fetched and compiled once the window is painted (right away in a page
-// that is not shown, where no frame comes), so that it takes no time from the first paint.
 const painted = new Promise((done) => {
     if (document.visibilityState !== 'visible') done();
     else requestAnimationFrame(() => setTimeout(done, 0));
