@@ -156,6 +156,21 @@ for (const edit of [edit1, edit2]) {
     });
     edit.addEventListener('input', hideRefusal);
     edit.addEventListener('blur', hideRefusal);
+    // An input method (a phone's keyboard composes even Latin letters) cannot be stopped
+    // while it composes: a composition that ends in anything but digits is taken back.
+    let before = null;
+    edit.addEventListener('compositionstart', () => {
+        before = [edit.value, edit.selectionStart, edit.selectionEnd];
+    });
+    edit.addEventListener('compositionend', (event) => {
+        if (before !== null && !/^[0-9]*$/.test(event.data ?? '')) {
+            const [value, start, end] = before;
+            edit.value = value;
+            edit.setSelectionRange(start, end);
+            showRefusal(edit);
+        }
+        before = null;
+    });
 }
 
 // Copying the answer exactly as shown: "Kopiera" in Label5's context menu, and Ctrl+C on

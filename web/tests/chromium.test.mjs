@@ -1,11 +1,12 @@
-// What only Chromium reports: the accessibility tree a screen reader gets, and whether
-// the page can be installed as an app.
+// What only Chromium reports or can drive: the accessibility tree a screen reader gets,
+// whether the page can be installed as an app, and an input method's compositions.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
     browserKinds,
     launchBrowser,
     openPage,
+    pressKey,
     serveSite,
     setFields,
     settle,
@@ -77,6 +78,39 @@ describe('chromium only', { skip: !browserKinds.includes('chromium') }, () => {
             assert.equal(axValue(dialog, 'modal'), true);
             await page.click('#BoxOk');
             await settle(page);
+        }
+        assertNoProblems();
+        await close();
+    });
+
+    it('takes back a composition that ends in anything but digits', async () => {
+        const { page, assertNoProblems, close } = await openPage(browser, site.url);
+        await waitForModule(page);
+        const session = await page.createCDPSession();
+        const field = () =>
+            page.evaluate(() => ({
+                k: document.getElementById('Edit2').value,
+                hint: !document.getElementById('Hint').hidden,
+            }));
+        // Composes `text`, then commits it, as an input method does.
+        const compose = async (text) => {
+            await session.send('Input.imeSetComposition', {
+                text,
+                selectionStart: text.length,
+                selectionEnd: text.length,
+            });
+            await session.send('Input.insertText', { text });
+        };
+        await page.click('#Edit2');
+        await pressKey(page, 'KeyA', ['Control']);
+        await page.keyboard.type('12');
+        for (const [text, k, hint] of [
+            ['\u56db', '12', true], // a CJK numeral
+            ['x', '12', true], // a phone's keyboard composes Latin letters too
+            ['45', '1245', false],
+        ]) {
+            await compose(text);
+            assert.deepEqual(await field(), { k, hint }, text);
         }
         assertNoProblems();
         await close();
