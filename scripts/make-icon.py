@@ -8,65 +8,20 @@ Needs rsvg-convert (Debian: librsvg2-bin)."""
 import pathlib
 import struct
 import subprocess
-import zlib
+import sys
 
 top = pathlib.Path(__file__).resolve().parent.parent
 icon = top / "form" / "icon"
-
-
-def chunks(data):
-    pos = 8
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        yield kind, data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-
-
-def rgba_rows(data):
-    """The pixel rows of a non-interlaced 8-bit RGB or RGBA PNG, as RGBA."""
-    header = dict(chunks(data))[b"IHDR"]
-    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", header)
-    assert depth == 8 and colour in (2, 6) and interlace == 0
-    channels = 3 if colour == 2 else 4
-    raw = zlib.decompress(b"".join(body for kind, body in chunks(data) if kind == b"IDAT"))
-    stride = width * channels
-    previous = bytearray(stride)
-    rows = []
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - channels] if x >= channels else 0
-            up, corner = previous[x], previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + left) & 0xFF
-            elif kind == 2:
-                line[x] = (line[x] + up) & 0xFF
-            elif kind == 3:
-                line[x] = (line[x] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
-        previous = line
-        if channels == 3:
-            line = b"".join(bytes(line[i:i + 3]) + b"\xff" for i in range(0, stride, 3))
-        rows.append(bytes(line))
-    return width, height, rows
-
-
-def png(width, height, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    pixels = zlib.compress(b"".join(b"\x00" + row for row in rows), 9)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", pixels) + chunk(b"IEND", b""))
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, str(icon))
+from pngfile import rgba_png, rgba_rows  # noqa: E402
 
 
 rendered = subprocess.run(["rsvg-convert", "-w", "64", "-h", "64", str(icon / "vessmar.svg")],
                           check=True, capture_output=True).stdout
 width, height, rows = rgba_rows(rendered)
 (icon / "vessmar.rgba").write_bytes(b"".join(rows))
-image = png(width, height, rows)
+image = rgba_png(width, height, rows)
 (icon / "vessmar.png").write_bytes(image)
 header = struct.pack("<HHH", 0, 1, 1)  # reserved, type icon, one image
 entry = struct.pack("<BBBBHHII", 64, 64, 0, 0, 1, 32, len(image), 6 + 16)

@@ -12,47 +12,9 @@ import subprocess
 import sys
 import zlib
 
-
-def chunks(data):
-    pos = 8
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        yield kind, data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-
-
-def pixels(data):
-    """The width, height and RGBA pixel rows of a non-interlaced 8-bit RGB or RGBA PNG."""
-    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", dict(chunks(data))[b"IHDR"])
-    assert depth == 8 and colour in (2, 6) and interlace == 0
-    channels = 3 if colour == 2 else 4
-    raw = zlib.decompress(b"".join(body for kind, body in chunks(data) if kind == b"IDAT"))
-    stride = width * channels
-    previous, rows = bytearray(stride), []
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
-            left = line[x - channels] if x >= channels else 0
-            up, corner = previous[x], previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + left) & 0xFF
-            elif kind == 2:
-                line[x] = (line[x] + up) & 0xFF
-            elif kind == 3:
-                line[x] = (line[x] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
-        previous = line
-        if channels == 3:
-            line = b"".join(bytes(line[i:i + 3]) + b"\xff" for i in range(0, stride, 3))
-        rows.append(bytes(line))
-    return width, height, rows
-
-
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "form" / "icon"))
+from pngfile import chunk, rgba_rows  # noqa: E402
 
 
 def png(width, height, rows):
@@ -96,4 +58,4 @@ source, site, rsvg = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.a
 svg = source.read_bytes()
 for name, drawing, size in (("icon-192.png", svg, 192), ("icon-512.png", svg, 512),
                             ("icon-maskable-512.png", maskable(svg), 512)):
-    (site / name).write_bytes(png(*pixels(render(drawing, size, rsvg))))
+    (site / name).write_bytes(png(*rgba_rows(render(drawing, size, rsvg))))

@@ -68,16 +68,6 @@ POINT middleOf(HWND window) {
     return {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
 }
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Sleep(2);
-    }
-    return true;
-}
-
 BOOL CALLBACK keepVisibleMenu(HWND window, LPARAM result) {
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);

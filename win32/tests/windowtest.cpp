@@ -32,6 +32,8 @@ std::wstring remoteText(HWND window) {
     return text;
 }
 
+} // namespace
+
 bool waitFor(const std::function<bool()> &done, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
@@ -41,8 +43,6 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs) {
     }
     return true;
 }
-
-} // namespace
 
 bool runningOnWine() {
     return win32::systemFunction<void (*)()>(L"ntdll.dll", "wine_get_version") != nullptr;

@@ -26,6 +26,9 @@ namespace vessmar::win32::test {
 void pump();
 // Pumps until `done` holds or `timeoutMs` has passed; returns done().
 bool pumpUntil(const std::function<bool()> &done, int timeoutMs = 3000);
+// Waits, without pumping this thread's messages, until `done` holds (another thread or
+// process brings it about) or `timeoutMs` has passed; returns done().
+bool waitFor(const std::function<bool()> &done, int timeoutMs);
 
 // Real key presses through SendInput, to the active window: the modifiers go down,
 // the key is pressed and released, the modifiers come up again.
