@@ -6,11 +6,15 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { serveSite } from './server.mjs';
+
+// This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
+const here = fileURLToPath(new URL('.', import.meta.url));
 
 // The site folder that scripts/test-web.sh built.
 export const siteFolder = resolve(
-    process.env.VESSMAR_SITE ?? join(import.meta.dirname, '../../build-web/site'),
+    process.env.VESSMAR_SITE ?? join(here, '../../build-web/site'),
 );
 
 // VESSMAR_BROWSERS="chromium" (or "firefox") runs the tests in one browser only.
@@ -171,7 +175,7 @@ export async function setFields(page, n, k) {
 export async function pressKey(page, key, modifiers = []) {
     for (const modifier of modifiers) await page.keyboard.down(modifier);
     await page.keyboard.press(key);
-    for (const modifier of modifiers.toReversed()) await page.keyboard.up(modifier);
+    for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
 }
 
 export { serveSite };

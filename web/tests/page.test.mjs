@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import {
     browserKinds,
     launchBrowser,
@@ -21,13 +22,16 @@ import {
     windowState,
 } from './harness.mjs';
 
+// This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
+const here = fileURLToPath(new URL('.', import.meta.url));
+
 const title = 'n över k';
 const orderText = 'k får inte var större än n';
 const overflowText = 'Floating point overflow.';
 
 // The layout table's rows (name, kind, rectangle), read from form/layout.h.
 function layoutTable() {
-    const source = readFileSync(resolve(import.meta.dirname, '../../form/layout.h'), 'utf8');
+    const source = readFileSync(resolve(here, '../../form/layout.h'), 'utf8');
     const rows = {};
     for (const [, name, kind, left, top, width, height] of source.matchAll(
         /\{"(\w+)",\s*ComponentKind::(\w+),\s*\{(\d+), (\d+), (\d+), (\d+)\}/g,
@@ -589,7 +593,7 @@ for (const kind of browserKinds) {
             assert.ok(sizes.scrollWidth <= 360, `scrollWidth ${sizes.scrollWidth}`);
             assert.ok(sizes.right <= 360 && sizes.bottom <= 640);
             const folder = resolve(
-                process.env.VESSMAR_ARTIFACTS ?? join(import.meta.dirname, '../../build-web/test-output'),
+                process.env.VESSMAR_ARTIFACTS ?? join(here, '../../build-web/test-output'),
             );
             mkdirSync(folder, { recursive: true });
             await page.screenshot({ path: join(folder, `phone-${kind}.png`) });
