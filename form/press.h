@@ -7,8 +7,14 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 
 namespace vessmar {
+
+// Whether a caption of the answer label, Label5, is an answer (something to copy): any
+// caption but the one the label starts with in the layout table, "vänta!", which no press
+// ever shows. Example: isAnswer(u"0,25") is true, isAnswer(u"vänta!") is false.
+bool isAnswer(std::u16string_view label5Caption) noexcept;
 
 // A press of Button1: the answer calculation on the window's four operations, with the
 // process-wide FormatSettings in force at this moment. EOverflow leaves it, for the

@@ -157,7 +157,6 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
 
     // Copying the answer: Label5's context menu, and Ctrl+C on the button, which has no
     // text of its own to copy (in a field, Ctrl+C stays the field's own).
-    m_waitingCaption = Label5->caption();
     Label5->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Label5, &QWidget::customContextMenuRequested, this, &TForm2::showAnswerMenu);
     auto *copyKey = new QShortcut(QKeySequence::Copy, Button1);
@@ -185,7 +184,7 @@ void TForm2::Button1Click(QObject *Sender) {
 }
 
 bool TForm2::hasAnswer() const {
-    return Label5->caption() != m_waitingCaption;
+    return isAnswer(Label5->caption().toStdU16String());
 }
 
 bool TForm2::copyAnswer() {

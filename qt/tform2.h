@@ -61,7 +61,6 @@ private:
     int m_dpi;
     bool m_shown = false;
     QPointer<QScreen> m_screen;
-    QString m_waitingCaption;
     QMenu *m_answerMenu = nullptr; // made at the first right-click on Label5
     QAction *m_copyAction = nullptr;
 };

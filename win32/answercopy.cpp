@@ -1,8 +1,7 @@
 #include "win32/answercopy.h"
 
-#include "form/layout.h"
+#include "form/press.h"
 #include "form/texts.h"
-#include "form/utf8.h"
 #include "win32/handles.h"
 #include "win32/winapi.h"
 
@@ -33,15 +32,6 @@ private:
 };
 
 } // namespace
-
-bool isAnswer(std::u16string_view caption) noexcept {
-    try {
-        static const std::u16string waiting = fromUtf8(findComponent("Label5")->text);
-        return caption != waiting;
-    } catch (...) {
-        return false; // no memory for the comparison: nothing is offered
-    }
-}
 
 bool copyText(HWND owner, std::u16string_view text) noexcept {
     // The text and its terminating null, in movable memory as the clipboard requires.

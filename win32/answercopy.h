@@ -10,11 +10,6 @@
 
 namespace vessmar::win32 {
 
-// Whether a caption of the answer label is an answer, and so something to copy: anything
-// but the caption the label starts with ("vänta!"), which no press ever shows again.
-// Throws: nothing. Example: isAnswer(u"0,25") is true, isAnswer(u"vänta!") is false.
-bool isAnswer(std::u16string_view caption) noexcept;
-
 // Puts `text` on the clipboard as CF_UNICODETEXT in place of everything it held, with
 // `owner` as the clipboard's owner. Returns false when the clipboard cannot be opened
 // (another program holds it) or memory is lacking; the clipboard is then unchanged, unless

@@ -26,6 +26,13 @@ TEST(Button1Click, LetsTheOverflowLeave) {
     EXPECT_EQ(window.label5, u"vänta!");
 }
 
+TEST(IsAnswer, EveryCaptionButTheFirstOneIsAnAnswer) {
+    EXPECT_FALSE(vessmar::isAnswer(u"vänta!"));
+    for (std::u16string_view caption : {u"6724520", u"0,25", u"9.14484184513155E49", u"1"})
+        EXPECT_TRUE(vessmar::isAnswer(caption));
+    EXPECT_TRUE(vessmar::isAnswer(u"vänta")); // not a prefix comparison
+}
+
 TEST(Guarded, ReportsWhateverEscapesTheHandler) {
     std::string reported;
     auto report = [&](const std::exception &error) { reported = error.what(); };
