@@ -4,6 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
     browserKinds,
+    clickButton1,
     launchBrowser,
     openPage,
     pressKey,
@@ -52,8 +53,7 @@ describe('chromium only', { skip: !browserKinds.includes('chromium') }, () => {
 
         // The live region is the answer: it holds the next answer.
         await setFields(page, '13', '3');
-        await page.click('#Button1');
-        await settle(page);
+        await clickButton1(page);
         nodes = await tree();
         const byId = new Map(nodes.map((node) => [node.nodeId, node]));
         const answer = nodes.find(
@@ -68,8 +68,7 @@ describe('chromium only', { skip: !browserKinds.includes('chromium') }, () => {
             ['171', '0', 'Floating point overflow.'],
         ]) {
             await setFields(page, n, k);
-            await page.click('#Button1');
-            await settle(page);
+            await clickButton1(page);
             nodes = await tree();
             const dialog = nodes.find((node) => axValue(node, 'role') === 'dialog');
             assert.ok(dialog, text);

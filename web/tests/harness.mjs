@@ -145,6 +145,13 @@ export async function settle(page) {
     );
 }
 
+// A click on "Beräkna", once the press it makes has run; returns the window's state then.
+export async function clickButton1(page) {
+    await page.click('#Button1');
+    await settle(page);
+    return windowState(page);
+}
+
 // The fields', Label5's and the box's state.
 export async function windowState(page) {
     return page.evaluate(() => {

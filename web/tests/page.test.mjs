@@ -10,6 +10,7 @@ import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
     browserKinds,
+    clickButton1,
     launchBrowser,
     openPage,
     pressKey,
@@ -106,9 +107,7 @@ async function checkPresses(page, rows, separator) {
     for (const [n, k, outcome] of rows) {
         const before = await windowState(page);
         await setFields(page, n, k);
-        await page.click('#Button1');
-        await settle(page);
-        const state = await windowState(page);
+        const state = await clickButton1(page);
         const row = `n ${JSON.stringify(n)}, k ${JSON.stringify(k)}`;
         assert.equal(state.n, n, row);
         assert.equal(state.k, k, row);
@@ -192,18 +191,12 @@ for (const kind of browserKinds) {
             });
             await waitForModule(page);
             await setFields(page, '3', '-1');
-            await page.click('#Button1');
-            await settle(page);
-            assert.equal((await windowState(page)).label5, '0,25');
+            assert.equal((await clickButton1(page)).label5, '0,25');
             await changeLanguage(browser, page, 'en-US');
             assert.equal((await windowState(page)).label5, '0,25', 'not redrawn');
-            await page.click('#Button1');
-            await settle(page);
-            assert.equal((await windowState(page)).label5, '0.25');
+            assert.equal((await clickButton1(page)).label5, '0.25');
             await changeLanguage(browser, page, 'sv-SE');
-            await page.click('#Button1');
-            await settle(page);
-            assert.equal((await windowState(page)).label5, '0,25');
+            assert.equal((await clickButton1(page)).label5, '0,25');
             assertNoProblems();
             await close();
         });
@@ -341,8 +334,7 @@ for (const kind of browserKinds) {
             await page.click('#Edit1');
             await pressKey(page, 'KeyA', ['Control']);
             await page.keyboard.type('20');
-            await page.click('#Button1');
-            await settle(page);
+            await clickButton1(page);
             // 20! / (1 × 21!) = 1/21
             assert.equal((await windowState(page)).label5, '0,0476190476190476');
 
@@ -354,15 +346,11 @@ for (const kind of browserKinds) {
             await pressKey(page, 'KeyA', ['Control']);
             await pressKey(page, 'KeyV', ['Control']);
             assert.equal((await windowState(page)).n.length, digits.length);
-            await page.click('#Button1');
-            await settle(page);
-            const state = await windowState(page);
+            const state = await clickButton1(page);
             assert.equal(state.label5, '0,0476190476190476');
             assert.equal(state.box, null);
             await setFields(page, '13', '3');
-            await page.click('#Button1');
-            await settle(page);
-            assert.equal((await windowState(page)).label5, '286');
+            assert.equal((await clickButton1(page)).label5, '286');
             assertNoProblems();
             await close();
         });
@@ -393,8 +381,7 @@ for (const kind of browserKinds) {
             ]) {
                 if (n !== null) {
                     await setFields(page, n, k);
-                    await page.click('#Button1');
-                    await settle(page);
+                    await clickButton1(page);
                 }
                 for (const [way, choose, copies] of ways) {
                     const row = `${way} after ${answer ?? 'no answer'}`;
@@ -423,8 +410,7 @@ for (const kind of browserKinds) {
 
             // Ctrl+C on the button copies the answer; in a field, the field's selection.
             await setFields(page, '13', '3');
-            await page.click('#Button1');
-            await settle(page);
+            await clickButton1(page);
             await pressKey(page, 'KeyC', ['Control']);
             assert.equal(await clipboardText(page), '286');
             await page.focus('#Edit2');
@@ -450,9 +436,7 @@ for (const kind of browserKinds) {
             ]) {
                 for (const [way, closeBox] of ways) {
                     await setFields(page, n, k);
-                    await page.click('#Button1');
-                    await settle(page);
-                    const state = await windowState(page);
+                    const state = await clickButton1(page);
                     assert.equal(state.box?.text, text, way);
                     assert.equal(state.focus, 'BoxOk', way);
                     const geometry = await page.evaluate(() => {
@@ -480,8 +464,7 @@ for (const kind of browserKinds) {
             // Two overflows in a row: the error box both times, Label5 and the fields kept,
             // then a normal answer. The second press comes from the keyboard.
             await setFields(page, '13', '3');
-            await page.click('#Button1');
-            await settle(page);
+            await clickButton1(page);
             await setFields(page, '171', '0');
             for (const press of [() => page.click('#Button1'), () => pressKey(page, 'Enter')]) {
                 await press();
@@ -664,9 +647,7 @@ for (const kind of browserKinds) {
             await page.reload({ waitUntil: 'load' });
             await waitForModule(page);
             await setFields(page, '13', '3');
-            await page.click('#Button1');
-            await settle(page);
-            assert.equal((await windowState(page)).label5, '286');
+            assert.equal((await clickButton1(page)).label5, '286');
             assertNoProblems();
             await close();
         });
