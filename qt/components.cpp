@@ -1,6 +1,7 @@
 #include "qt/components.h"
 
 #include "form/texts.h"
+#include "form/typing.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -55,16 +56,7 @@ QString TEdit::refusalHint() {
 }
 
 bool TEdit::refusesTyped(const QString &typed) const {
-    if (!NumbersOnly)
-        return false;
-    for (QChar unit : typed) {
-        // Control characters (Ctrl+letter, Backspace, Tab) are editing keys, not text.
-        if (unit.unicode() < 0x20 || unit.unicode() == 0x7F)
-            continue;
-        if (unit < u'0' || unit > u'9')
-            return true;
-    }
-    return false;
+    return NumbersOnly && vessmar::refusesTyped(typed.toStdU16String());
 }
 
 void TEdit::showRefusal() {
@@ -96,30 +88,6 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event) {
 TButton::TButton(QWidget *parent) : QPushButton(parent) {
     setAutoDefault(false);
     setDefault(false);
-}
-
-void TButton::keyPressEvent(QKeyEvent *event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (modifiers == Qt::NoModifier)
-            click();
-        event->accept();
-        return;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        focusNextPrevChild(true);
-        event->accept();
-        return;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        focusNextPrevChild(false);
-        event->accept();
-        return;
-    default:
-        QPushButton::keyPressEvent(event);
-    }
 }
 
 void TButton::focusInEvent(QFocusEvent *event) {

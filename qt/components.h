@@ -26,10 +26,10 @@ protected:
     void changeEvent(QEvent *event) override;
 };
 
-// A single-line field with centred text and no length limit. With NumbersOnly, typed
-// characters other than the digits 0-9 are refused with a hint balloon, whether they
-// come as key presses (Alt+letter included) or from an input method; pasting and
-// dropping are not filtered.
+// A single-line field with centred text and no length limit. With NumbersOnly, typed text
+// that the typing rule refuses (form/typing.h: anything but the digits 0-9) is refused
+// with a hint balloon, whether it comes as key presses (Alt+letter included) or from an
+// input method; pasting and dropping are not filtered.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -49,16 +49,15 @@ private:
     void showRefusal();
 };
 
-// A push button that is pressed by a click, by Space, or by Enter without Shift, Ctrl
-// or Alt while it has the focus; its arrows move the focus through the window, cycling.
-// It shows the default-button look exactly while it has the focus.
+// A push button, pressed by a click or by Space; the window adds the other keys of the
+// keyboard rules (form/keys.h). It shows the default-button look exactly while it has
+// the focus.
 class TButton : public QPushButton {
     Q_OBJECT
 public:
     explicit TButton(QWidget *parent);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 };

@@ -1,6 +1,8 @@
 #include "qt/tform2.h"
 
 #include "calc/answer.h"
+#include "form/answerlabel.h"
+#include "form/keys.h"
 #include "form/layout.h"
 #include "form/placement.h"
 #include "form/press.h"
@@ -13,9 +15,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
-#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -24,6 +26,44 @@
 namespace vessmar::qt {
 
 namespace {
+
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A key event as the keyboard rules name it.
+Key ruleKey(const QKeyEvent &event) {
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Key::Enter;
+    case Qt::Key_Space:
+        return Key::Space;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: // Shift+Tab, which comes with Shift held
+        return Key::Tab;
+    case Qt::Key_Escape:
+        return Key::Escape;
+    case Qt::Key_Left:
+        return Key::Left;
+    case Qt::Key_Right:
+        return Key::Right;
+    case Qt::Key_Up:
+        return Key::Up;
+    case Qt::Key_Down:
+        return Key::Down;
+    case Qt::Key_C:
+        return Key::C;
+    default:
+        return Key::Other;
+    }
+}
+
+Modifiers ruleModifiers(const QKeyEvent &event) {
+    const Qt::KeyboardModifiers held = event.modifiers();
+    return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+            held.testFlag(Qt::AltModifier), held.testFlag(Qt::MetaModifier)};
+}
 
 // The four window operations of a press, on the form's components.
 class FormAnswerWindow : public AnswerWindow {
@@ -36,9 +76,7 @@ public:
                        -1);
     }
     void setLabel5Caption(std::u16string_view text) override {
-        const QString answer = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-        m_form.Label5->setCaption(answer);
-        announce(m_form.Label5, m_form.Label4->caption() + answer);
+        m_form.Label5->setCaption(toQString(text));
     }
 
 private:
@@ -154,15 +192,13 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
         setTabOrder(component<QWidget>(stops[i - 1]->name), component<QWidget>(stops[i]->name));
     connect(Button1, &QPushButton::clicked, this,
             [this] { Application->guard([this] { Button1Click(Button1); }); });
+    // The keyboard rules, for every component that takes the focus.
+    for (const ComponentRow *stop : stops)
+        component<QWidget>(stop->name)->installEventFilter(this);
 
-    // Copying the answer: Label5's context menu, and Ctrl+C on the button, which has no
-    // text of its own to copy (in a field, Ctrl+C stays the field's own).
+    // Copying the answer from Label5's context menu.
     Label5->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Label5, &QWidget::customContextMenuRequested, this, &TForm2::showAnswerMenu);
-    auto *copyKey = new QShortcut(QKeySequence::Copy, Button1);
-    copyKey->setContext(Qt::WidgetShortcut);
-    connect(copyKey, &QShortcut::activated, this,
-            [this] { Application->guard([this] { copyAnswer(); }); });
 
     Edit1->setFocus();
     Edit1->selectAll();
@@ -180,7 +216,8 @@ template <class Component> Component *TForm2::component(const char *name) const 
 void TForm2::Button1Click(QObject *Sender) {
     Q_UNUSED(Sender)
     FormAnswerWindow window(*this);
-    vessmar::Button1Click(window);
+    vessmar::Button1Click(window,
+                          [this](std::u16string_view text) { announce(Label5, toQString(text)); });
 }
 
 bool TForm2::hasAnswer() const {
@@ -188,21 +225,56 @@ bool TForm2::hasAnswer() const {
 }
 
 bool TForm2::copyAnswer() {
-    if (!hasAnswer())
+    const std::optional<std::u16string> answer = answerToCopy(Label5->caption().toStdU16String());
+    if (!answer)
         return false;
-    QGuiApplication::clipboard()->setText(Label5->caption(), QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setText(toQString(*answer), QClipboard::Clipboard);
     return true;
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto &key = static_cast<const QKeyEvent &>(*event);
+    const std::string name = watched->objectName().toStdString();
+    const KeyAction action = keyAction(name, ruleKey(key), ruleModifiers(key));
+    switch (action) {
+    case KeyAction::Default:
+        return false;
+    case KeyAction::Nothing:
+        return true;
+    case KeyAction::Press:
+        // The button presses itself on Space, when the key comes up, as every push button
+        // does; Enter presses at once.
+        if (ruleKey(key) == Key::Space)
+            return false;
+        Button1->click();
+        return true;
+    case KeyAction::FocusNext:
+    case KeyAction::FocusPrevious: {
+        const std::string_view target = focusTarget(name, action);
+        auto *next = component<QWidget>(std::string(target).c_str());
+        next->setFocus(action == KeyAction::FocusNext ? Qt::TabFocusReason
+                                                      : Qt::BacktabFocusReason);
+        if (auto *field = qobject_cast<QLineEdit *>(next))
+            field->selectAll(); // entered by the keyboard: the whole text
+        return true;
+    }
+    case KeyAction::CopyAnswer:
+        Application->guard([this] { copyAnswer(); });
+        return true;
+    }
+    return false;
 }
 
 void TForm2::showAnswerMenu(const QPoint &at) {
     if (m_answerMenu == nullptr) {
         m_answerMenu = new QMenu(this);
-        m_copyAction = m_answerMenu->addAction(
-            QString::fromUtf16(copyCommand.data(), static_cast<qsizetype>(copyCommand.size())));
+        m_copyAction = m_answerMenu->addAction(toQString(copyCommand));
         connect(m_copyAction, &QAction::triggered, this,
                 [this] { Application->guard([this] { copyAnswer(); }); });
     }
-    m_copyAction->setEnabled(hasAnswer());
+    m_copyAction->setEnabled(copyCommandEnabled(Label5->caption().toStdU16String()));
     m_answerMenu->popup(Label5->mapToGlobal(at));
 }
 

@@ -22,18 +22,19 @@ public:
 
     // Runs the press: the answer calculation with this window's fields, order box and
     // answer label. An overflow leaves it; the connection that calls it reports it. Each
-    // answer it shows is also read out by the screen reader as Label4 and Label5 read
-    // together ("Svar: 286"); an order box, an unreadable field or an overflow shows no
-    // answer and is not followed by one.
+    // answer it shows is also read out by the screen reader, as the press's announcement
+    // ("Svar: 286", form/answerlabel.h); an order box, an unreadable field or an overflow
+    // shows no answer and is not followed by one.
     void Button1Click(QObject *Sender);
 
     // Whether Label5 shows an answer: false while it still shows its first caption,
     // "vänta!".
     bool hasAnswer() const;
-    // Puts the text Label5 shows, exactly as shown, on the clipboard (QClipboard::Clipboard)
-    // and returns true; before the first answer does nothing and returns false. It is the
-    // answer menu's "Kopiera" (a right-click on Label5) and Ctrl+C while Button1 has the
-    // focus. Example: after a press with "13" and "3", puts "286" on the clipboard.
+    // Puts answerToCopy of Label5's caption (the caption exactly as shown) on the clipboard
+    // (QClipboard::Clipboard) and returns true; before the first answer does nothing and
+    // returns false. It is the answer menu's "Kopiera" (a right-click on Label5) and the
+    // copy keys while Button1 has the focus. Example: after a press with "13" and "3", puts "286"
+    // on the clipboard.
     bool copyAnswer();
 
     // The resolution the layout is currently scaled to.
@@ -51,6 +52,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The keyboard rules (form/keys.h) for the fields and the button, before their own
+    // handling of a key.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     template <class Component> Component *component(const char *name) const;

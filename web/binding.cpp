@@ -43,7 +43,7 @@ private:
 std::u16string press(val page) {
     PageAnswerWindow window(std::move(page));
     std::u16string errorText;
-    guarded([&window] { Button1Click(window); },
+    guarded([&window] { Button1Click(window, nullptr); },
             [&errorText](const std::exception &error) {
                 errorText = errorBoxText(fromUtf8(error.what()));
             });

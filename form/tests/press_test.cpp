@@ -13,24 +13,17 @@ namespace {
 TEST(Button1Click, RendersWithTheSeparatorInForceAtThePress) {
     FakeWindow window(u"3", u"-1");
     vessmar::readRegionalFormat(u",");
-    vessmar::Button1Click(window);
+    vessmar::Button1Click(window, nullptr);
     EXPECT_EQ(window.label5, u"0,25");
     vessmar::readRegionalFormat(u".");
-    vessmar::Button1Click(window);
+    vessmar::Button1Click(window, nullptr);
     EXPECT_EQ(window.label5, u"0.25");
 }
 
 TEST(Button1Click, LetsTheOverflowLeave) {
     FakeWindow window(u"171", u"3");
-    EXPECT_THROW(vessmar::Button1Click(window), vessmar::EOverflow);
+    EXPECT_THROW(vessmar::Button1Click(window, nullptr), vessmar::EOverflow);
     EXPECT_EQ(window.label5, u"vänta!");
-}
-
-TEST(IsAnswer, EveryCaptionButTheFirstOneIsAnAnswer) {
-    EXPECT_FALSE(vessmar::isAnswer(u"vänta!"));
-    for (std::u16string_view caption : {u"6724520", u"0,25", u"9.14484184513155E49", u"1"})
-        EXPECT_TRUE(vessmar::isAnswer(caption));
-    EXPECT_TRUE(vessmar::isAnswer(u"vänta")); // not a prefix comparison
 }
 
 TEST(Guarded, ReportsWhateverEscapesTheHandler) {

@@ -1,15 +1,12 @@
-// What the user does with an answer beyond reading it, on Qt's offscreen platform:
-// copying it (the answer menu on Label5 and Ctrl+C on the button) and hearing it (the
-// screen reader's announcement after each press that shows one).
+// What the user does with an answer beyond reading it, on Qt's offscreen platform, beyond
+// the behaviour table's copies and announcements (behaviour_test.cpp): the menu's greyed
+// item, where a right-click opens it, and an announcement that changes nothing visible.
 #include "qt/application.h"
+#include "qt/tests/support/announcements.h"
 #include "qt/tests/support/modalbox.h"
 #include "qt/tests/support/windowtestmain.h"
 #include "qt/tform2.h"
 
-#include <QAccessible>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-#include <QAccessibleAnnouncementEvent>
-#endif
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -21,48 +18,6 @@ using namespace vessmar;
 using namespace vessmar::qt;
 
 namespace {
-
-// What screen readers are asked to read out while it exists.
-class Announcements : public QObject {
-public:
-    Announcements() {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
-            if (event->type() == QAccessible::Announcement)
-                heard << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
-        });
-#else
-        // A notification that appears. Offscreen, Qt sends no accessibility events (no
-        // screen reader can listen), so the showing is watched where Qt would send one.
-        QApplication::instance()->installEventFilter(this);
-#endif
-        heard.clear();
-    }
-    ~Announcements() override {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        QAccessible::installUpdateHandler(nullptr);
-#endif
-    }
-
-    static inline QStringList heard;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Show)
-            if (QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(watched))
-                if (shown->role() == QAccessible::Notification)
-                    record(shown);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    static void record(QAccessibleInterface *notification) {
-        // Inside a status area, Orca reads the name alone, without "notification".
-        QCOMPARE(notification->parent()->role(), QAccessible::StatusBar);
-        QVERIFY(!notification->state().invisible);
-        heard << notification->text(QAccessible::Name);
-    }
-};
 
 const QString untouched = QStringLiteral("(nothing copied)");
 
@@ -121,46 +76,6 @@ private slots:
         if (QMenu *menu = openMenu())
             menu->close();
         form.reset();
-    }
-
-    void theAnswerIsCopiedAsShown_data() {
-        QTest::addColumn<QString>("n");
-        QTest::addColumn<QString>("k");
-        QTest::addColumn<bool>("byMenu"); // "Kopiera", or Ctrl+C on the button
-        QTest::addColumn<QString>("copied");
-        QTest::newRow("Kopiera") << "13"
-                                 << "3" << true << "286";
-        QTest::newRow("Ctrl+C") << "13"
-                                << "3" << false << "286";
-        // The regional separator, exactly as the label shows it.
-        QTest::newRow("decimals, Kopiera") << "3"
-                                           << "-1" << true << "0,25";
-        QTest::newRow("scientific, Ctrl+C") << "170"
-                                            << "85" << false << "9,14484184513155E49";
-    }
-
-    void theAnswerIsCopiedAsShown() {
-        QFETCH(QString, n);
-        QFETCH(QString, k);
-        QFETCH(bool, byMenu);
-        QFETCH(QString, copied);
-        form->Edit1->setText(n);
-        form->Edit2->setText(k);
-        form->Button1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form->Button1, Qt::Key_Return);
-        QCOMPARE(form->Label5->text(), copied);
-
-        if (byMenu) {
-            QMenu *menu = rightClickAnswer();
-            QVERIFY(menu != nullptr);
-            QVERIFY(menu->actions().first()->isEnabled());
-            chooseCopy(menu);
-            QTRY_VERIFY(openMenu() == nullptr);
-        } else {
-            QTest::keyClick(form->Button1, Qt::Key_C, Qt::ControlModifier);
-        }
-        QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Clipboard), copied);
-        QCOMPARE(QApplication::focusWidget(), form->Button1);
     }
 
     void nothingIsCopiedBeforeTheFirstAnswer() {
@@ -229,34 +144,6 @@ private slots:
             QCOMPARE(form->Label5->text(), QStringLiteral("286"));
             QCOMPARE(QGuiApplication::clipboard()->text(), untouched);
         }
-    }
-
-    void eachPressThatShowsAnAnswerIsAnnounced_data() {
-        QTest::addColumn<QString>("n");
-        QTest::addColumn<QString>("k");
-        QTest::addColumn<QStringList>("heard");
-        QTest::newRow("answer") << "13"
-                                << "3" << QStringList{QStringLiteral("Svar: 286")};
-        QTest::newRow("decimals") << "3"
-                                  << "-1" << QStringList{QStringLiteral("Svar: 0,25")};
-        QTest::newRow("order box") << "7"
-                                   << "8" << QStringList{};
-        QTest::newRow("unreadable field") << ""
-                                          << "3" << QStringList{};
-        QTest::newRow("overflow") << "171"
-                                  << "3" << QStringList{};
-    }
-
-    void eachPressThatShowsAnAnswerIsAnnounced() {
-        QFETCH(QString, n);
-        QFETCH(QString, k);
-        QFETCH(QStringList, heard);
-        form->Edit1->setText(n);
-        form->Edit2->setText(k);
-        form->Button1->setFocus(Qt::TabFocusReason);
-        press();
-        QCOMPARE(Announcements::heard, heard);
-        QTRY_COMPARE(QApplication::focusWidget(), form->Button1);
     }
 
     void theSameAnswerAgainIsAnnouncedAgainAndNothingVisibleChanges() {

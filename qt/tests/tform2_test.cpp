@@ -1,5 +1,6 @@
-// The main window on Qt's offscreen platform: layout and scaling, keys and focus, fields,
-// and every outcome of a press as the window shows it.
+// The main window on Qt's offscreen platform: layout and scaling, focus, fields, boxes and
+// the answer label. The behaviour table (presses, keys, typing, copying) is replayed in
+// behaviour_test.cpp.
 #include "calc/formatsettings.h"
 #include "qt/application.h"
 #include "qt/tests/support/modalbox.h"
@@ -214,35 +215,6 @@ private slots:
         QCOMPARE(form->Label5->text(), QStringLiteral("vänta!"));
     }
 
-    void tabAndArrowsCycleThroughTheFieldsAndTheButton() {
-        struct Step {
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-            const char *from;
-            const char *to;
-        };
-        const Step steps[] = {
-            {Qt::Key_Tab, Qt::NoModifier, "Edit1", "Edit2"},
-            {Qt::Key_Tab, Qt::NoModifier, "Edit2", "Button1"},
-            {Qt::Key_Tab, Qt::NoModifier, "Button1", "Edit1"},
-            {Qt::Key_Backtab, Qt::ShiftModifier, "Edit1", "Button1"},
-            {Qt::Key_Right, Qt::NoModifier, "Button1", "Edit1"},
-            {Qt::Key_Backtab, Qt::ShiftModifier, "Edit1", "Button1"},
-            {Qt::Key_Down, Qt::NoModifier, "Button1", "Edit1"},
-            {Qt::Key_Backtab, Qt::ShiftModifier, "Edit1", "Button1"},
-            {Qt::Key_Left, Qt::NoModifier, "Button1", "Edit2"},
-            {Qt::Key_Tab, Qt::NoModifier, "Edit2", "Button1"},
-            {Qt::Key_Up, Qt::NoModifier, "Button1", "Edit2"},
-        };
-        for (const Step &step : steps) {
-            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromUtf8(step.from));
-            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
-            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromUtf8(step.to));
-        }
-        // Entering a field by Tab selects its whole text.
-        QCOMPARE(form->Edit2->selectedText(), QStringLiteral("7"));
-    }
-
     void aMouseClickIntoAFieldDoesNotSelect() {
         QTest::mouseClick(form->Edit2, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), form->Edit2);
@@ -257,47 +229,17 @@ private slots:
         QVERIFY(!form->Button1->isDefault());
     }
 
-    void enterPressesOnlyTheFocusedButtonAndOnlyWithoutModifiers() {
-        form->Edit1->setText(QStringLiteral("13"));
-        form->Edit2->setText(QStringLiteral("3"));
-        struct KeyCase {
-            QWidget *target;
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-            bool presses;
-        };
-        const KeyCase cases[] = {
-            {form->Edit2, Qt::Key_Return, Qt::NoModifier, false},
-            {form->Edit1, Qt::Key_Enter, Qt::KeypadModifier, false},
-            {form->Button1, Qt::Key_Return, Qt::ShiftModifier, false},
-            {form->Button1, Qt::Key_Return, Qt::ControlModifier, false},
-            {form->Button1, Qt::Key_Return, Qt::AltModifier, false},
-            {form->Button1, Qt::Key_Escape, Qt::NoModifier, false},
-            {form->Button1, Qt::Key_Return, Qt::NoModifier, true},
-            {form->Button1, Qt::Key_Enter, Qt::KeypadModifier, true},
-            {form->Button1, Qt::Key_Space, Qt::NoModifier, true},
-        };
-        for (const KeyCase &c : cases) {
-            form->Label5->setCaption(QStringLiteral("vänta!"));
-            c.target->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(c.target, c.key, c.modifiers);
-            QCOMPARE(form->Label5->text(),
-                     c.presses ? QStringLiteral("286") : QStringLiteral("vänta!"));
-            QVERIFY(form->isVisible());
-        }
-    }
-
-    void typedNonDigitsAreRefusedPastedTextIsNot() {
+    // The typing rule itself, and pasting, are replayed from the behaviour table; here,
+    // the ways Qt delivers typed text besides plain key presses.
+    void typedTextIsFilteredFromAltKeysAndInputMethodsToo() {
         TEdit *edit = form->Edit2;
         edit->setFocus(Qt::MouseFocusReason);
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("1a-2 ,3"));
-        QCOMPARE(edit->text(), QStringLiteral("123"));
-        QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), TEdit::refusalHint());
+        edit->setText(QStringLiteral("123"));
         QTest::keyClick(edit, Qt::Key_X, Qt::AltModifier); // Qt 6 would insert "x"
         QTest::keyClick(edit, Qt::Key_Minus, Qt::KeypadModifier);
         QCOMPARE(edit->text(), QStringLiteral("123"));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), TEdit::refusalHint());
 
         QInputMethodEvent composed(QString(), {});
         composed.setCommitString(QStringLiteral("四"));
@@ -310,13 +252,8 @@ private slots:
         // Editing keys still edit.
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text(), QStringLiteral("1234"));
-
-        edit->selectAll();
-        QGuiApplication::clipboard()->setText(QStringLiteral(" -x1F ab"));
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(edit->text(), QStringLiteral(" -x1F ab"));
         edit->insert(QStringLiteral("€")); // a drop or a paste by other means
-        QCOMPARE(edit->text(), QStringLiteral(" -x1F ab€"));
+        QCOMPARE(edit->text(), QStringLiteral("1234€"));
     }
 
     void fieldsHaveNoLengthLimitAndCentredText() {
@@ -333,57 +270,6 @@ private slots:
         QCOMPARE(form->Edit1->accessibleName(), QStringLiteral("n"));
         QCOMPARE(form->Edit2->accessibleName(), QStringLiteral("k"));
         QVERIFY(form->Label5->accessibleName().isEmpty());
-    }
-
-    void pressOutcomes_data() {
-        QTest::addColumn<QString>("n");
-        QTest::addColumn<QString>("k");
-        QTest::addColumn<QString>("label");   // Label5 afterwards
-        QTest::addColumn<QString>("boxText"); // empty: no box
-        struct Row {
-            const char *name, *n, *k, *label, *boxText;
-        };
-        const Row rows[] = {
-            {"defaults", "35", "7", "6724520", ""},
-            {"13 over 3", "13", "3", "286", ""},
-            {"decimals", "3", "-1", "0,25", ""},
-            {"scientific", "170", "85", "9,14484184513155E49", ""},
-            {"k above n", "7", "8", "vänta!", "k får inte var större än n"},
-            {"overflow", "171", "3", "vänta!", "Floating point overflow."},
-            {"pasted overflow", "170", "-1", "vänta!", "Floating point overflow."},
-            {"empty n", "", "7", "vänta!", ""},
-            {"letters", "abc", "7", "vänta!", ""},
-        };
-        for (const Row &row : rows)
-            QTest::newRow(row.name)
-                << QString::fromUtf8(row.n) << QString::fromUtf8(row.k)
-                << QString::fromUtf8(row.label) << QString::fromUtf8(row.boxText);
-    }
-
-    void pressOutcomes() {
-        QFETCH(QString, n);
-        QFETCH(QString, k);
-        QFETCH(QString, label);
-        QFETCH(QString, boxText);
-        form->Edit1->setText(n);
-        form->Edit2->setText(k);
-        form->Button1->setFocus(Qt::MouseFocusReason);
-        const std::vector<SeenBox> boxes = pressWithBoxes();
-        QCOMPARE(form->Label5->text(), label);
-        QCOMPARE(boxes.size(), boxText.isEmpty() ? 0u : 1u);
-        if (!boxText.isEmpty()) {
-            QCOMPARE(boxes[0].text, boxText);
-            QCOMPARE(boxes[0].title, QStringLiteral("n över k"));
-            QCOMPARE(boxes[0].buttons, QStringList{QStringLiteral("OK")});
-            QVERIFY(boxes[0].blocksOtherWindows);
-            QCOMPARE(boxes[0].icon,
-                     boxText.startsWith(u'k') ? QMessageBox::NoIcon : QMessageBox::Critical);
-        }
-        // Afterwards the window is as before and usable.
-        QVERIFY(form->isEnabled());
-        QTRY_COMPARE(QApplication::focusWidget(), form->Button1);
-        QCOMPARE(form->Edit1->text(), n);
-        QCOMPARE(form->Edit2->text(), k);
     }
 
     void theOrderBoxClosesEveryWayAndSitsCentredOnTheWorkArea() {

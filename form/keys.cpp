@@ -1,0 +1,49 @@
+#include "form/keys.h"
+
+namespace vessmar {
+
+std::string_view keyName(Key key) {
+    switch (key) {
+    case Key::Enter:
+        return "Enter";
+    case Key::Space:
+        return "Space";
+    case Key::Tab:
+        return "Tab";
+    case Key::Escape:
+        return "Escape";
+    case Key::Left:
+        return "Left";
+    case Key::Right:
+        return "Right";
+    case Key::Up:
+        return "Up";
+    case Key::Down:
+        return "Down";
+    case Key::C:
+        return "C";
+    case Key::Other:
+        break;
+    }
+    return "Other";
+}
+
+std::string_view actionName(KeyAction action) {
+    switch (action) {
+    case KeyAction::Nothing:
+        return "Nothing";
+    case KeyAction::Press:
+        return "Press";
+    case KeyAction::FocusNext:
+        return "FocusNext";
+    case KeyAction::FocusPrevious:
+        return "FocusPrevious";
+    case KeyAction::CopyAnswer:
+        return "CopyAnswer";
+    case KeyAction::Default:
+        break;
+    }
+    return "Default";
+}
+
+} // namespace vessmar

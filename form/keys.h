@@ -1,0 +1,120 @@
+// The keyboard rules of the main window: what a key does on the component that has the
+// focus. A front end turns its own key events into a `Key` and `Modifiers`, asks
+// `keyAction`, and carries the answer out with its own means; the rules themselves are
+// the table `keyRules`, which the browser page also receives as data.
+#pragma once
+
+#include "form/layout.h"
+
+#include <array>
+#include <string_view>
+
+namespace vessmar {
+
+// The keys that the window gives a meaning of its own; every other key is Key::Other.
+// Enter is the main keyboard's and the keypad's alike.
+enum class Key { Enter, Space, Tab, Escape, Left, Right, Up, Down, C, Other };
+
+// The modifier keys held with a key. `meta` is the Command key of a Mac keyboard, the
+// Windows or Super key elsewhere.
+struct Modifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool meta = false;
+
+    friend constexpr bool operator==(const Modifiers &, const Modifiers &) = default;
+};
+
+// What a key does.
+enum class KeyAction {
+    Default,       // what the component and the system do with it themselves: typing and
+                   // the caret in a field, Alt's menus, ...
+    Nothing,       // the key is taken and nothing happens
+    Press,         // Button1 is pressed, as by a click: Button1Click
+    FocusNext,     // the focus moves to the next tab stop (`focusTarget`), cycling
+    FocusPrevious, // the focus moves to the previous tab stop, cycling
+    CopyAnswer,    // the answer is copied (`answerToCopy`)
+};
+
+// How a rule treats one modifier key: it must be up, it must be held, or either.
+enum class Held { No, Yes, Either };
+
+// One rule: a key on a component (an empty name: on any component that takes the focus)
+// with its modifiers does `action`.
+struct KeyRule {
+    std::string_view component;
+    Key key;
+    Held shift, ctrl, alt, meta;
+    KeyAction action;
+};
+
+// The rules, the first that matches deciding; a key that none matches does Default.
+inline constexpr std::array<KeyRule, 14> keyRules{{
+    // Enter presses the focused button only without Shift, Ctrl, Alt (or Command).
+    {"Button1", Key::Enter, Held::No, Held::No, Held::No, Held::No, KeyAction::Press},
+    {"Button1", Key::Enter, Held::Either, Held::Either, Held::Either, Held::Either,
+     KeyAction::Nothing},
+    // Space presses it too, with Shift as well; with Ctrl or Command it does nothing, and
+    // Alt+Space stays the system's (the window menu on Windows).
+    {"Button1", Key::Space, Held::Either, Held::No, Held::No, Held::No, KeyAction::Press},
+    {"Button1", Key::Space, Held::Either, Held::Either, Held::No, Held::Either, KeyAction::Nothing},
+    // The button has no text of its own: Ctrl+C (Command+C on a Mac) copies the answer.
+    {"Button1", Key::C, Held::No, Held::Yes, Held::No, Held::No, KeyAction::CopyAnswer},
+    {"Button1", Key::C, Held::No, Held::No, Held::No, Held::Yes, KeyAction::CopyAnswer},
+    // On the button the arrows move the focus round the tab stops.
+    {"Button1", Key::Right, Held::Either, Held::No, Held::No, Held::No, KeyAction::FocusNext},
+    {"Button1", Key::Down, Held::Either, Held::No, Held::No, Held::No, KeyAction::FocusNext},
+    {"Button1", Key::Left, Held::Either, Held::No, Held::No, Held::No, KeyAction::FocusPrevious},
+    {"Button1", Key::Up, Held::Either, Held::No, Held::No, Held::No, KeyAction::FocusPrevious},
+    // Tab and Shift+Tab everywhere.
+    {"", Key::Tab, Held::No, Held::No, Held::No, Held::No, KeyAction::FocusNext},
+    {"", Key::Tab, Held::Yes, Held::No, Held::No, Held::No, KeyAction::FocusPrevious},
+    // The window has no default and no cancel button: Enter in a field and Esc anywhere
+    // do nothing.
+    {"", Key::Enter, Held::Either, Held::Either, Held::Either, Held::Either, KeyAction::Nothing},
+    {"", Key::Escape, Held::Either, Held::Either, Held::Either, Held::Either, KeyAction::Nothing},
+}};
+
+// Whether one modifier's state satisfies a rule's `Held`.
+constexpr bool matches(Held rule, bool held) {
+    return rule == Held::Either || (rule == Held::Yes) == held;
+}
+
+// What `key` with `held` does on the component called `component` (Edit1, Edit2 or
+// Button1): the action of the first rule in `keyRules` that matches, else Default.
+// Example: keyAction("Button1", Key::Enter, {}) == KeyAction::Press, and
+// keyAction("Edit2", Key::Enter, {}) == KeyAction::Nothing.
+constexpr KeyAction keyAction(std::string_view component, Key key, Modifiers held) {
+    for (const KeyRule &rule : keyRules)
+        if ((rule.component.empty() || rule.component == component) && rule.key == key &&
+            matches(rule.shift, held.shift) && matches(rule.ctrl, held.ctrl) &&
+            matches(rule.alt, held.alt) && matches(rule.meta, held.meta))
+            return rule.action;
+    return KeyAction::Default;
+}
+
+// Where FocusNext or FocusPrevious from the component called `from` takes the focus: the
+// next or previous tab stop by `tabOrder`, cycling. A field entered this way, by the
+// keyboard, has its whole text selected; one entered by a mouse click has not. Any other
+// action, or a component that is no tab stop, gives "".
+// Example: focusTarget("Button1", KeyAction::FocusNext) == "Edit1".
+constexpr std::string_view focusTarget(std::string_view from, KeyAction action) {
+    if (action != KeyAction::FocusNext && action != KeyAction::FocusPrevious)
+        return {};
+    const auto stops = tabStops();
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (stops[i]->name != from)
+            continue;
+        const std::size_t step = action == KeyAction::FocusNext ? 1 : stops.size() - 1;
+        return stops[(i + step) % stops.size()]->name;
+    }
+    return {};
+}
+
+// The names of the `Key` and `KeyAction` values, as the page's data and the tests write
+// them. Example: keyName(Key::Enter) == "Enter", actionName(KeyAction::Press) == "Press".
+std::string_view keyName(Key key);
+std::string_view actionName(KeyAction action);
+
+} // namespace vessmar

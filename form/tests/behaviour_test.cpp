@@ -1,0 +1,147 @@
+// The behaviour table against the rules of form/: every row is what the rules give, so
+// that a front end replaying the table through its window replays the rules.
+#include "calc/errors.h"
+#include "calc/formatsettings.h"
+#include "calc/tests/fakewindow.h"
+#include "form/answerlabel.h"
+#include "form/keys.h"
+#include "form/press.h"
+#include "form/tests/behaviourtable.h"
+#include "form/texts.h"
+#include "form/typing.h"
+#include "form/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace vessmar;
+using vessmar::behaviour::narrow;
+
+std::string at(int line) {
+    return "behaviour.tsv:" + std::to_string(line);
+}
+
+TEST(BehaviourTable, HasRowsOfEveryKind) {
+    const behaviour::Table &table = behaviour::table();
+    EXPECT_GE(table.presses.size(), 20u);
+    EXPECT_GE(table.keys.size(), 20u);
+    EXPECT_FALSE(table.typing.empty());
+    EXPECT_FALSE(table.pastes.empty());
+    EXPECT_FALSE(table.copies.empty());
+}
+
+TEST(BehaviourTable, PressesAreWhatButton1ClickDoes) {
+    FakeWindow window(u"", u"");
+    for (const behaviour::Press &row : behaviour::table().presses) {
+        SCOPED_TRACE(at(row.line));
+        readRegionalFormat(row.separator);
+        window.edit1 = row.n;
+        window.edit2 = row.k;
+        window.messages.clear();
+        const std::u16string before = window.label5;
+        std::vector<std::u16string> announced;
+        std::u16string errorBox;
+        guarded(
+            [&] {
+                Button1Click(window,
+                             [&](std::u16string_view text) { announced.emplace_back(text); });
+            },
+            [&](const std::exception &error) { errorBox = errorBoxText(fromUtf8(error.what())); });
+
+        EXPECT_EQ(narrow(window.label5), narrow(row.label5.value_or(before)));
+        const std::u16string orderBox = window.messages.empty() ? u"" : window.messages.front();
+        EXPECT_EQ(narrow(orderBox),
+                  narrow(row.box == behaviour::Press::Box::Order ? row.boxText : u""));
+        EXPECT_EQ(narrow(errorBox),
+                  narrow(row.box == behaviour::Press::Box::Error ? row.boxText : u""));
+        ASSERT_EQ(announced.size(), row.announced ? 1u : 0u);
+        if (row.announced) {
+            EXPECT_EQ(narrow(announced[0]), narrow(*row.announced));
+        }
+    }
+    readRegionalFormat(u",");
+}
+
+TEST(BehaviourTable, KeysAreWhatTheKeyRulesGive) {
+    for (const behaviour::KeyStroke &row : behaviour::table().keys) {
+        SCOPED_TRACE(at(row.line) + " " + row.chord + " on " + row.focus);
+        const KeyAction action = keyAction(row.focus, row.key, row.modifiers);
+        EXPECT_EQ(action == KeyAction::Press, row.pressed) << actionName(action);
+        const std::string_view target = focusTarget(row.focus, action);
+        EXPECT_EQ(target.empty() ? std::string_view(row.focus) : target, row.focusAfter)
+            << actionName(action);
+    }
+}
+
+TEST(BehaviourTable, TypingIsWhatTheFilterTakes) {
+    for (const behaviour::Typing &row : behaviour::table().typing) {
+        SCOPED_TRACE(at(row.line));
+        std::u16string text = row.before;
+        bool hint = false;
+        for (const char16_t typed : row.typed) {
+            const std::u16string_view one(&typed, 1);
+            if (refusesTyped(one))
+                hint = true;
+            else
+                text += typed;
+        }
+        EXPECT_EQ(narrow(text), narrow(row.after));
+        EXPECT_EQ(hint, row.hint);
+    }
+    for (const behaviour::Paste &row : behaviour::table().pastes)
+        EXPECT_EQ(narrow(row.pasted), narrow(row.after))
+            << at(row.line) << ": pasting filters nothing";
+}
+
+TEST(BehaviourTable, CopyingIsWhatTheAnswerLabelRulesGive) {
+    readRegionalFormat(u",");
+    FakeWindow window(u"", u"");
+    for (const behaviour::Copy &row : behaviour::table().copies) {
+        SCOPED_TRACE(at(row.line));
+        if (!row.n) {
+            window = FakeWindow(u"", u"");
+        } else {
+            window.edit1 = *row.n;
+            window.edit2 = *row.k;
+            Button1Click(window, nullptr);
+        }
+        EXPECT_EQ(copyCommandEnabled(window.label5), row.offered);
+        const auto copied = answerToCopy(window.label5);
+        EXPECT_EQ(copied.has_value(), row.copied.has_value());
+        if (copied && row.copied) {
+            EXPECT_EQ(narrow(*copied), narrow(*row.copied));
+        }
+    }
+}
+
+TEST(BehaviourTableFormat, ReadsEscapesAndRefusesMalformedRows) {
+    const behaviour::Table table =
+        behaviour::parse("# a comment\n"
+                         "\n"
+                         "type\tEdit1\t\\e\ta\\tb\\\\c\\nd\t\\e\tyes\n"
+                         "key\tButton1\tCtrl+Alt+Shift+C\tButton1\tno\n");
+    ASSERT_EQ(table.typing.size(), 1u);
+    EXPECT_EQ(table.typing[0].line, 3);
+    EXPECT_EQ(table.typing[0].before, u"");
+    EXPECT_EQ(table.typing[0].typed, u"a\tb\\c\nd");
+    ASSERT_EQ(table.keys.size(), 1u);
+    EXPECT_EQ(table.keys[0].key, Key::C);
+    EXPECT_EQ(table.keys[0].modifiers, (Modifiers{true, true, true, false}));
+
+    for (const char *malformed : {
+             "press\t,\t1\t1\n",                      // too few fields
+             "key\tButton1\tHyper+C\tButton1\tno\n",  // no such modifier
+             "key\tButton1\tF1\tButton1\tno\n",       // no such key
+             "key\tButton1\tEnter\tButton1\tmaybe\n", // yes or no
+             "press\t,\t1\t1\t1\tinfo:x\t-\n",        // no such box
+             "type\tEdit1\t\\q\t1\t1\tno\n",          // no such escape
+             "copy\t-\t-\tmaybe\t-\n",                // enabled or greyed
+             "hover\tLabel5\n",                       // no such kind of row
+         })
+        EXPECT_THROW(behaviour::parse(malformed), std::runtime_error) << malformed;
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// The rules of the window's behaviour on the edges that the behaviour table does not
+// reach: modifiers the table leaves out, the focus targets, control characters and the
+// names the page's data uses.
+#include "form/answerlabel.h"
+#include "form/keys.h"
+#include "form/typing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vessmar;
+
+TEST(KeyAction, TheCommandKeyCopiesLikeCtrlAndModifiedArrowsAreLeftAlone) {
+    const Modifiers none{}, shift{true}, ctrl{false, true}, alt{false, false, true},
+        meta{false, false, false, true};
+    struct Case {
+        const char *component;
+        Key key;
+        Modifiers held;
+        KeyAction action;
+    };
+    const Case cases[] = {
+        {"Button1", Key::C, ctrl, KeyAction::CopyAnswer},
+        {"Button1", Key::C, meta, KeyAction::CopyAnswer},      // Command+C on a Mac keyboard
+        {"Button1", Key::C, {true, true}, KeyAction::Default}, // Ctrl+Shift+C is not copy
+        {"Button1", Key::C, none, KeyAction::Default},
+        {"Edit1", Key::C, ctrl, KeyAction::Default},      // a field copies its own selection
+        {"Button1", Key::Space, alt, KeyAction::Default}, // the window menu on Windows
+        {"Button1", Key::Space, meta, KeyAction::Nothing},
+        {"Button1", Key::Enter, meta, KeyAction::Nothing},
+        {"Button1", Key::Right, shift, KeyAction::FocusNext},
+        {"Button1", Key::Right, ctrl, KeyAction::Default},
+        {"Edit2", Key::Tab, ctrl, KeyAction::Default},
+        {"Edit1", Key::Escape, alt, KeyAction::Nothing},
+        {"Button1", Key::Other, none, KeyAction::Default},
+        {"Label5", Key::Enter, none, KeyAction::Nothing}, // no tab stop: only the "any" rules
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(keyAction(c.component, c.key, c.held), c.action)
+            << c.component << " " << keyName(c.key) << ": "
+            << actionName(keyAction(c.component, c.key, c.held));
+}
+
+TEST(FocusTarget, CyclesThroughTheTabStopsAndIsEmptyForEverythingElse) {
+    EXPECT_EQ(focusTarget("Edit1", KeyAction::FocusNext), "Edit2");
+    EXPECT_EQ(focusTarget("Button1", KeyAction::FocusNext), "Edit1");
+    EXPECT_EQ(focusTarget("Edit1", KeyAction::FocusPrevious), "Button1");
+    EXPECT_EQ(focusTarget("Edit1", KeyAction::Press), "");
+    EXPECT_EQ(focusTarget("Label1", KeyAction::FocusNext), "");
+}
+
+TEST(RefusesTyped, TakesDigitsAndEditingKeysAndRefusesAWholeTextForOneCharacter) {
+    for (std::u16string_view taken :
+         {u"", u"0", u"9", u"0123456789", u"\b", u"\x01", u"\x7F", u"\r"})
+        EXPECT_FALSE(refusesTyped(taken));
+    for (std::u16string_view refused :
+         {u" ", u"-", u"+", u"a", u",", u"\u0663", u"\uff13", u"4a", u"\U0001D7D9"})
+        EXPECT_TRUE(refusesTyped(refused));
+}
+
+TEST(AnswerLabel, CopiesAndAnnouncesTheCaptionExactlyAsShown) {
+    EXPECT_FALSE(isAnswer(u"vänta!"));
+    EXPECT_TRUE(isAnswer(u"vänta")); // not a prefix comparison
+    EXPECT_FALSE(answerToCopy(u"vänta!").has_value());
+    EXPECT_FALSE(copyCommandEnabled(u"vänta!"));
+    EXPECT_EQ(answerToCopy(u"1,37790096779177E-307"), u"1,37790096779177E-307");
+    EXPECT_TRUE(copyCommandEnabled(u"1"));
+    EXPECT_EQ(answerAnnouncement(u"286"), u"Svar: 286");
+    EXPECT_EQ(answerAnnouncement(u""), u"Svar: ");
+}
+
+TEST(Names, EveryKeyAndActionHasItsOwn) {
+    EXPECT_EQ(keyName(Key::Enter), "Enter");
+    EXPECT_EQ(keyName(Key::Other), "Other");
+    EXPECT_EQ(actionName(KeyAction::FocusPrevious), "FocusPrevious");
+    EXPECT_EQ(actionName(KeyAction::Default), "Default");
+}
+
+} // namespace
