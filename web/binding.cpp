@@ -1,8 +1,9 @@
 // The calculation as the page's script sees it: a press on the page's own four window
-// operations, and the regional decimal symbol. Built into vessmar.wasm and the ES module
-// vessmar.js that loads it.
+// operations, the answer label's rules of copying, and the regional decimal symbol. Built into
+// vessmar.wasm and the ES module vessmar.js that loads it.
 #include "calc/answer.h"
 #include "calc/formatsettings.h"
+#include "form/answerlabel.h"
 #include "form/press.h"
 #include "form/texts.h"
 #include "form/utf8.h"
@@ -19,7 +20,8 @@ namespace {
 
 using emscripten::val;
 
-// The four operations of a press, each a method of the page's window object.
+// The four operations of a press, each a method of the page's window object (which also
+// has `announce`, the page's channel to screen readers).
 class PageAnswerWindow : public AnswerWindow {
 public:
     explicit PageAnswerWindow(val page) : m_page(std::move(page)) {}
@@ -38,12 +40,16 @@ private:
     val m_page;
 };
 
-// A press of Button1 on `page`. Returns the text of the error box when an error escaped
-// the press (an overflow), empty when none did.
+// A press of Button1 on `page`; each answer it shows is handed to page.announce. Returns
+// the text of the error box when an error escaped the press (an overflow), empty when
+// none did.
 std::u16string press(val page) {
-    PageAnswerWindow window(std::move(page));
+    const Announce announce = [page](std::u16string_view text) {
+        page.call<void>("announce", std::u16string(text));
+    };
+    PageAnswerWindow window(page);
     std::u16string errorText;
-    guarded([&window] { Button1Click(window, nullptr); },
+    guarded([&window, &announce] { Button1Click(window, announce); },
             [&errorText](const std::exception &error) {
                 errorText = errorBoxText(fromUtf8(error.what()));
             });
@@ -59,10 +65,23 @@ void setDecimalSymbol(val symbol) {
         readRegionalFormat(std::nullopt);
 }
 
+// What copying takes from the answer label's caption: the text, or null before the first
+// answer.
+val copiedAnswer(const std::u16string &label5Caption) {
+    const std::optional<std::u16string> answer = answerToCopy(label5Caption);
+    return answer ? val(*answer) : val::null();
+}
+
+bool copyEnabled(const std::u16string &label5Caption) {
+    return copyCommandEnabled(label5Caption);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(vessmar) {
     emscripten::function("press", &press);
+    emscripten::function("answerToCopy", &copiedAnswer);
+    emscripten::function("copyCommandEnabled", &copyEnabled);
     emscripten::function("setDecimalSymbol", &setDecimalSymbol);
 }
 

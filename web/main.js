@@ -1,10 +1,11 @@
 // The window's behaviour on the page: the press through the calculation module, the
-// order and error boxes, the keyboard and focus rules of the desktop window, the
-// digits-only typing, copying the answer and the regional decimal separator. The window
-// itself is in the static page; this script and the module only make it work.
+// order and error boxes, the keys, the typing filter, copying the answer, the
+// announcement after a press and the regional decimal separator. Every rule comes from
+// the window's description in C++: through the module, or, where it must hold before the
+// module has loaded (keys, typing), as data the page generator wrote into the page. This
+// script only wires the page's events to them.
 
 const element = (id) => document.getElementById(id);
-const form = element('Form2');
 const edit1 = element('Edit1');
 const edit2 = element('Edit2');
 const button1 = element('Button1');
@@ -13,9 +14,10 @@ const box = element('Box');
 const boxIcon = element('BoxIcon');
 const boxText = element('BoxText');
 const boxOk = element('BoxOk');
+const announcement = element('Announcement');
 
-// The focusable components in tab order, as the page generator wrote them from the layout.
-const tabStops = form.dataset.tabStops.split(' ').map(element);
+// The keyboard rules, where each focus move leads, and the characters typing takes.
+const rules = JSON.parse(element('Rules').textContent);
 
 // The decimal symbol of the browser's first language, or null when it has none.
 function browserDecimalSymbol() {
@@ -80,6 +82,17 @@ box.addEventListener('keydown', (event) => {
     }
 });
 
+// Hands `text` to screen readers through the live region. Emptied first and filled on a
+// later task, so that the same text again is a change that is read out again.
+let announcing = 0;
+function announce(text) {
+    announcement.textContent = '';
+    clearTimeout(announcing);
+    announcing = setTimeout(() => {
+        announcement.textContent = text;
+    }, 50);
+}
+
 // Presses run one after another, each after the box of the one before has closed.
 let pressesDone = Promise.resolve();
 
@@ -100,6 +113,7 @@ function press() {
                 setLabel5Caption: (text) => {
                     label5.textContent = text;
                 },
+                announce,
             };
             const errorText = calc.press(page);
             if (errorText !== '') closed = showBox(errorText, true);
@@ -114,25 +128,64 @@ button1.addEventListener('click', () => {
     press();
 });
 
-// Enter or Space with a modifier does not press; the arrow keys move the focus on to the
-// next or previous component, round in a circle.
-const arrowSteps = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
-button1.addEventListener('keydown', (event) => {
-    const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
-    if ((event.key === 'Enter' || event.key === ' ') && modified) {
-        event.preventDefault();
-        return;
-    }
-    const step = arrowSteps[event.key];
-    if (step === undefined || modified) return;
-    event.preventDefault();
-    const next = tabStops[(tabStops.indexOf(button1) + step + tabStops.length) % tabStops.length];
-    next.focus();
-    if (next instanceof HTMLInputElement) next.select();
-});
+// A key event as the keyboard rules name it: the key, or null for one they do not name.
+const ruleKeys = {
+    Enter: 'Enter',
+    ' ': 'Space',
+    Tab: 'Tab',
+    Escape: 'Escape',
+    ArrowLeft: 'Left',
+    ArrowRight: 'Right',
+    ArrowUp: 'Up',
+    ArrowDown: 'Down',
+};
+function ruleKey(event) {
+    return event.code === 'KeyC' ? 'C' : (ruleKeys[event.key] ?? null);
+}
+const matches = (held, down) => held === 'Either' || (held === 'Yes') === down;
 
-// Typing takes digits only, and a refused character shows the hint under the field until
-// the next edit, the field's blur or a few seconds. Pasted and dropped text is kept as it is.
+// The action of the first rule that matches the key on `component`, as keyAction gives it.
+function keyAction(component, event) {
+    const key = ruleKey(event);
+    const rule = rules.keys.find(
+        (r) =>
+            (r.component === '' || r.component === component) &&
+            r.key === key &&
+            matches(r.shift, event.shiftKey) &&
+            matches(r.ctrl, event.ctrlKey) &&
+            matches(r.alt, event.altKey) &&
+            matches(r.meta, event.metaKey),
+    );
+    return rule?.action ?? 'Default';
+}
+
+for (const id of Object.keys(rules.focus)) {
+    const component = element(id);
+    component.addEventListener('keydown', (event) => {
+        const action = keyAction(id, event);
+        if (action === 'Default' || event.isComposing) return;
+        // Tab and Shift+Tab stay the browser's: it follows the same order (the document's)
+        // and lets the keyboard out of the window at either end, as a page must.
+        if (ruleKey(event) === 'Tab' && action.startsWith('Focus')) return;
+        // The button presses itself on Space, when the key comes up.
+        if (action === 'Press' && ruleKey(event) === 'Space') return;
+        event.preventDefault();
+        if (action === 'Press') {
+            button1.click();
+        } else if (action === 'CopyAnswer') {
+            copyAnswer();
+        } else if (action === 'FocusNext' || action === 'FocusPrevious') {
+            const next = element(rules.focus[id][action]);
+            next.focus();
+            if (next instanceof HTMLInputElement) next.select(); // entered by the keyboard
+        }
+    });
+}
+
+// Typing takes the typable characters only, and a refused text shows the hint under the
+// field until the next edit, the field's blur or a few seconds. Pasted and dropped text is
+// kept as it is.
+const refusesTyped = (text) => [...(text ?? '')].some((c) => !rules.typable.includes(c));
 const hint = element('Hint');
 let hintTimer = 0;
 function hideRefusal() {
@@ -149,7 +202,7 @@ function showRefusal(edit) {
 }
 for (const edit of [edit1, edit2]) {
     edit.addEventListener('beforeinput', (event) => {
-        if (event.inputType === 'insertText' && !/^[0-9]*$/.test(event.data ?? '')) {
+        if (event.inputType === 'insertText' && refusesTyped(event.data)) {
             event.preventDefault();
             showRefusal(edit);
         }
@@ -157,13 +210,13 @@ for (const edit of [edit1, edit2]) {
     edit.addEventListener('input', hideRefusal);
     edit.addEventListener('blur', hideRefusal);
     // An input method (a phone's keyboard composes even Latin letters) cannot be stopped
-    // while it composes: a composition that ends in anything but digits is taken back.
+    // while it composes: a composition that ends in refused text is taken back.
     let before = null;
     edit.addEventListener('compositionstart', () => {
         before = [edit.value, edit.selectionStart, edit.selectionEnd];
     });
     edit.addEventListener('compositionend', (event) => {
-        if (before !== null && !/^[0-9]*$/.test(event.data ?? '')) {
+        if (before !== null && refusesTyped(event.data)) {
             const [value, start, end] = before;
             edit.value = value;
             edit.setSelectionRange(start, end);
@@ -173,10 +226,8 @@ for (const edit of [edit1, edit2]) {
     });
 }
 
-// Copying the answer exactly as shown: "Kopiera" in Label5's context menu, and Ctrl+C on
-// the button. Before the first answer there is nothing to copy.
-const waitingCaption = label5.textContent; // no press shows it again
-const hasAnswer = () => label5.textContent !== waitingCaption;
+// Copying the answer as the module says: "Kopiera" in Label5's context menu, and the copy
+// keys on the button. Before the module there is no answer, so nothing to copy.
 let copying = null;
 document.addEventListener('copy', (event) => {
     if (copying === null) return;
@@ -184,19 +235,11 @@ document.addEventListener('copy', (event) => {
     event.preventDefault();
 });
 function copyAnswer() {
-    if (!hasAnswer()) return;
-    copying = label5.textContent;
+    copying = calc?.answerToCopy(label5.textContent) ?? null;
+    if (copying === null) return;
     document.execCommand('copy'); // answered by the copy handler above
     copying = null;
 }
-
-button1.addEventListener('keydown', (event) => {
-    const control = event.ctrlKey || event.metaKey;
-    if (control && !event.altKey && !event.shiftKey && event.code === 'KeyC') {
-        event.preventDefault();
-        copyAnswer();
-    }
-});
 
 const answerMenu = element('AnswerMenu');
 const copyCommand = element('CopyCommand');
@@ -212,7 +255,7 @@ label5.addEventListener('mousedown', (event) => {
 });
 label5.addEventListener('contextmenu', (event) => {
     event.preventDefault();
-    copyCommand.setAttribute('aria-disabled', String(!hasAnswer()));
+    copyCommand.setAttribute('aria-disabled', String(!(calc?.copyCommandEnabled(label5.textContent) ?? false)));
     answerMenu.style.left = `${event.pageX}px`;
     answerMenu.style.top = `${event.pageY}px`;
     menuReturnsTo = document.activeElement;

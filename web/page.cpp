@@ -2,8 +2,10 @@
 // the links to everything else), vessmar.css (every component placed and sized as the
 // table says) and manifest.webmanifest (the installed app's name, colours and icons).
 // Run at build time: page <output folder>.
+#include "form/keys.h"
 #include "form/layout.h"
 #include "form/texts.h"
+#include "form/typing.h"
 
 #include <cstdio>
 #include <fstream>
@@ -125,9 +127,6 @@ std::string element(const ComponentRow &row) {
                    escaped(name) + "<span aria-hidden=\"true\">" +
                    escaped(caption.substr(name.size())) + "</span></label>";
         }
-        // Label5 shows each answer; a screen reader reads every new one.
-        if (std::string_view(row.name) == "Label5")
-            return "<span id=\"" + id + "\" aria-live=\"polite\">" + escaped(row.text) + "</span>";
         return "<span id=\"" + id + "\">" + escaped(row.text) + "</span>";
     case ComponentKind::Edit:
         // Typed characters are filtered by the script; the keypad suits a phone.
@@ -139,6 +138,34 @@ std::string element(const ComponentRow &row) {
                escaped(row.text) + "</button>";
     }
     return {};
+}
+
+// The rules of keys and typing that must work before the module has loaded, as data for
+// the page's script: keyRules in their order, where FocusNext and FocusPrevious lead from
+// each tab stop, and the characters typing takes.
+std::string rulesJson() {
+    const auto held = [](Held rule) {
+        return std::string(rule == Held::No    ? "\"No\""
+                           : rule == Held::Yes ? "\"Yes\""
+                                               : "\"Either\"");
+    };
+    std::string json = "{\"keys\": [";
+    for (const KeyRule &rule : keyRules) {
+        json += std::string(&rule == keyRules.data() ? "" : ", ") +
+                "{\"component\": " + jsonString(rule.component) +
+                ", \"key\": " + jsonString(keyName(rule.key)) + ", \"shift\": " + held(rule.shift) +
+                ", \"ctrl\": " + held(rule.ctrl) + ", \"alt\": " + held(rule.alt) +
+                ", \"meta\": " + held(rule.meta) +
+                ", \"action\": " + jsonString(actionName(rule.action)) + "}";
+    }
+    json += "], \"focus\": {";
+    for (const ComponentRow *stop : tabStops()) {
+        json += std::string(stop == tabStops()[0] ? "" : ", ") + jsonString(stop->name) +
+                ": {\"FocusNext\": " + jsonString(focusTarget(stop->name, KeyAction::FocusNext)) +
+                ", \"FocusPrevious\": " +
+                jsonString(focusTarget(stop->name, KeyAction::FocusPrevious)) + "}";
+    }
+    return json + "}, \"typable\": " + jsonString(toUtf8(typableCharacters)) + "}";
 }
 
 std::string tabStopNames() {
@@ -167,6 +194,10 @@ std::string html() {
     for (const ComponentRow &row : componentLayout)
         page += element(row) + '\n';
     page += "</main>\n";
+    // What a screen reader is told after a press ("Svar: 286"), unseen.
+    page += "<div id=\"Announcement\" aria-live=\"polite\"></div>\n";
+    // Data, not script: the page's policy runs no inline script, and needs to run none.
+    page += "<script id=\"Rules\" type=\"application/json\">" + rulesJson() + "</script>\n";
     // The order box and the error box: the same dialog, with the error icon shown or not.
     page += "<dialog id=\"Box\" aria-labelledby=\"BoxCaption\" aria-describedby=\"BoxText\">\n"
             "<div id=\"BoxCaption\">" +
@@ -259,7 +290,10 @@ std::string css() {
              "#AnswerMenu { padding: 2px; color: MenuText; background: Menu; }\n"
              "#CopyCommand { padding: 3px 24px; cursor: default; }\n"
              "#CopyCommand:focus { outline: none; color: HighlightText; background: Highlight; }\n"
-             "#CopyCommand[aria-disabled=\"true\"] { color: GrayText; background: none; }\n";
+             "#CopyCommand[aria-disabled=\"true\"] { color: GrayText; background: none; }\n"
+             // Read by screen readers, never seen.
+             "#Announcement { position: absolute; width: 1px; height: 1px; overflow: hidden; "
+             "clip-path: inset(50%); white-space: nowrap; }\n";
     return style;
 }
 

@@ -1,11 +1,12 @@
 #include "win32/answercopy.h"
 
-#include "form/press.h"
+#include "form/answerlabel.h"
 #include "form/texts.h"
 #include "win32/handles.h"
 #include "win32/winapi.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace vessmar::win32 {
@@ -57,8 +58,8 @@ bool copyText(HWND owner, std::u16string_view text) noexcept {
 
 bool copyAnswer(HWND owner, const TLabel &answer) noexcept {
     try {
-        const std::u16string caption = answer.caption();
-        return isAnswer(caption) && copyText(owner, caption);
+        const std::optional<std::u16string> copied = answerToCopy(answer.caption());
+        return copied && copyText(owner, *copied);
     } catch (...) {
         return false; // no memory for the caption: nothing copied
     }
@@ -74,7 +75,7 @@ bool answerContextMenu(HWND window, const TLabel &answer, LPARAM lParam) noexcep
 
     bool enabled = false;
     try {
-        enabled = isAnswer(answer.caption());
+        enabled = copyCommandEnabled(answer.caption());
     } catch (...) {
     }
     const Menu menu(CreatePopupMenu());

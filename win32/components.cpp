@@ -4,6 +4,8 @@
 #include "form/utf8.h"
 #include "win32/winapi.h"
 
+#include <commctrl.h>
+
 #include <stdexcept>
 
 namespace vessmar::win32 {
@@ -104,6 +106,24 @@ void TEdit::setText(std::u16string_view text) noexcept {
 
 void TEdit::selectAll() noexcept {
     SendMessageW(m_handle, EM_SETSEL, 0, -1);
+}
+
+void TEdit::showRefusalHint() noexcept {
+    try {
+        const std::u16string_view hint = refusalHint;
+        const std::size_t lineBreak = hint.find(u'\n');
+        const std::wstring title = wide(hint.substr(0, lineBreak));
+        const std::wstring text =
+            wide(lineBreak == std::u16string_view::npos ? u"" : hint.substr(lineBreak + 1));
+        EDITBALLOONTIP balloon{};
+        balloon.cbStruct = sizeof balloon;
+        balloon.pszTitle = title.c_str();
+        balloon.pszText = text.c_str();
+        balloon.ttiIcon = TTI_ERROR;
+        SendMessageW(m_handle, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&balloon));
+    } catch (...) {
+        // no memory for the texts: no hint
+    }
 }
 
 DWORD TButton::style() const noexcept {

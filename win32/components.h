@@ -74,10 +74,10 @@ protected:
     void configure() noexcept override { measure(); }
 };
 
-// A single-line field with a sunken edge, centred text, digits only for typing
-// (pasted text is not filtered), no length limit and narrow margins: the system's default
-// (half the font's average character width each side) leaves a 32-px field too little
-// room for three digits.
+// A single-line field with a sunken edge, centred text, digits only for typing (the
+// window applies the typing rule; pasted text is not filtered), no length limit and narrow margins:
+// the system's default (half the font's average character width each side) leaves a 32-px field too
+// little room for three digits.
 class TEdit : public TControl {
 public:
     // The empty space left and right of the text, each, at 96 pixels per inch.
@@ -95,6 +95,10 @@ public:
     void setText(std::u16string_view text) noexcept;
     // Selects the whole text, as entering the field by Tab does. Throws: nothing.
     void selectAll() noexcept;
+    // Shows the refusal hint (form/texts.h: its first line as the title, the rest as the
+    // text) in the system's balloon at the field, for a typed character it refuses.
+    // Throws: nothing (without memory no hint is shown).
+    void showRefusalHint() noexcept;
 
 protected:
     const wchar_t *windowClass() const noexcept override { return L"EDIT"; }

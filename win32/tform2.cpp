@@ -1,10 +1,13 @@
 #include "win32/tform2.h"
 
 #include "calc/answer.h"
+#include "form/answerlabel.h"
+#include "form/keys.h"
 #include "form/placement.h"
 #include "form/press.h"
 #include "form/scaling.h"
 #include "form/texts.h"
+#include "form/typing.h"
 #include "form/utf8.h"
 #include "win32/answercopy.h"
 #include "win32/application.h"
@@ -25,21 +28,14 @@ namespace {
 // The four window operations of a press, on the form's components.
 class FormAnswerWindow : public AnswerWindow {
 public:
-    FormAnswerWindow(TForm2 &form, win32::LiveRegion &answerRegion)
-        : m_form(form), m_answerRegion(answerRegion) {}
+    explicit FormAnswerWindow(TForm2 &form) : m_form(form) {}
     std::u16string edit1Text() override { return m_form.Edit1.text(); }
     std::u16string edit2Text() override { return m_form.Edit2.text(); }
     void showMessage(std::u16string_view text) override { ShowMessagePos(text, -1, -1); }
-    void setLabel5Caption(std::u16string_view text) override {
-        m_form.Label5.setCaption(text);
-        // Every answer is read out, the same one again too: a second press is heard
-        // to have worked. A press that shows no answer sets no caption and says nothing.
-        m_answerRegion.announce(m_form.Label5.handle());
-    }
+    void setLabel5Caption(std::u16string_view text) override { m_form.Label5.setCaption(text); }
 
 private:
     TForm2 &m_form;
-    win32::LiveRegion &m_answerRegion;
 };
 
 void registerWindowClass(WNDPROC windowProc) {
@@ -57,6 +53,38 @@ void registerWindowClass(WNDPROC windowProc) {
     }();
     if (registered == 0)
         throw std::runtime_error("The window class could not be registered");
+}
+
+// A key message's key as the keyboard rules name it.
+Key ruleKey(WPARAM virtualKey) noexcept {
+    switch (virtualKey) {
+    case VK_RETURN:
+        return Key::Enter;
+    case VK_SPACE:
+        return Key::Space;
+    case VK_TAB:
+        return Key::Tab;
+    case VK_ESCAPE:
+        return Key::Escape;
+    case VK_LEFT:
+        return Key::Left;
+    case VK_RIGHT:
+        return Key::Right;
+    case VK_UP:
+        return Key::Up;
+    case VK_DOWN:
+        return Key::Down;
+    case 'C':
+        return Key::C;
+    default:
+        return Key::Other;
+    }
+}
+
+// The modifier keys held while the message that is being handled was sent.
+Modifiers heldModifiers() noexcept {
+    const auto held = [](int key) { return GetKeyState(key) < 0; };
+    return {held(VK_SHIFT), held(VK_CONTROL), held(VK_MENU), held(VK_LWIN) || held(VK_RWIN)};
 }
 
 // The registered message that a restarted shell broadcasts.
@@ -92,8 +120,10 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
             control->create(handle(), id++, row, m_fonts[font].font.get());
             m_components.push_back({control, &row, font});
         }
-        for (std::size_t i = 0; i < m_tabOrder.size(); ++i)
-            m_tabOrder[i] = component(tabStops()[i]->name)->handle();
+        // Last, after everything a screen reader reads in the window: the announcements.
+        m_announcement.reset(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
+                                             0, 0, 0, 0, handle(), nullptr,
+                                             GetModuleHandleW(nullptr), nullptr));
         Edit1.selectAll();
         m_savedFocus = Edit1.handle();
 
@@ -141,8 +171,16 @@ std::size_t TForm2::fontFor(int height) {
 
 void TForm2::Button1Click(HWND Sender) {
     (void)Sender;
-    FormAnswerWindow window(*this, m_answerRegion);
-    ::vessmar::Button1Click(window);
+    FormAnswerWindow window(*this);
+    ::vessmar::Button1Click(window, [this](std::u16string_view text) { announce(text); });
+}
+
+void TForm2::announce(std::u16string_view text) {
+    const HWND announcement = m_announcement.get();
+    if (announcement == nullptr)
+        return;
+    SetWindowTextW(announcement, win32::wide(text).c_str());
+    m_answerRegion.announce(announcement);
 }
 
 std::vector<win32::Font> TForm2::fontsAt(int dpi) const {
@@ -252,48 +290,52 @@ void TForm2::focusControl(HWND control, bool fromKeyboard) noexcept {
     SetFocus(control);
 }
 
-void TForm2::focusNeighbour(bool previous) noexcept {
-    const auto current = std::find(m_tabOrder.begin(), m_tabOrder.end(), GetFocus());
-    if (current == m_tabOrder.end())
-        return;
-    const std::size_t count = m_tabOrder.size();
-    const auto index = static_cast<std::size_t>(current - m_tabOrder.begin());
-    focusControl(m_tabOrder[(index + (previous ? count - 1 : 1)) % count], true);
+std::string_view TForm2::tabStopName(HWND control) noexcept {
+    if (control == nullptr)
+        return {};
+    for (const ComponentRow *stop : tabStops())
+        if (component(stop->name)->handle() == control)
+            return stop->name;
+    return {};
 }
 
 bool TForm2::preTranslateMessage(const MSG &message) noexcept {
-    if (message.hwnd != Button1.handle() || Button1.handle() == nullptr)
+    const std::string_view name = tabStopName(message.hwnd);
+    if (name.empty())
         return false;
-    const bool keyDown = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-    if (keyDown && message.wParam == VK_RETURN) {
-        const bool modified =
-            GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
-        if (!modified)
-            SendMessageW(handle(), WM_COMMAND,
-                         MAKEWPARAM(GetDlgCtrlID(Button1.handle()), BN_CLICKED),
-                         reinterpret_cast<LPARAM>(Button1.handle()));
+    if (message.message == WM_CHAR) {
+        // Typing: a field refuses what the typing rule refuses, with the hint.
+        const auto typed = static_cast<char16_t>(message.wParam);
+        if (name == "Button1" || !refusesTyped(std::u16string_view(&typed, 1)))
+            return false;
+        (name == "Edit1" ? Edit1 : Edit2).showRefusalHint();
         return true;
     }
-    if (message.message != WM_KEYDOWN)
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
         return false;
-    switch (message.wParam) {
-    case 'C':
-        // The button has no text of its own: Ctrl+C copies the answer.
-        if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+    const Key key = ruleKey(message.wParam);
+    const KeyAction action = keyAction(name, key, heldModifiers());
+    switch (action) {
+    case KeyAction::Default:
+        return false;
+    case KeyAction::Nothing:
+        return true;
+    case KeyAction::Press:
+        // The button presses itself on Space, when the key comes up; Enter presses at once.
+        if (key == Key::Space)
             return false;
+        SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Button1.handle()), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Button1.handle()));
+        return true;
+    case KeyAction::FocusNext:
+    case KeyAction::FocusPrevious:
+        focusControl(component(focusTarget(name, action))->handle(), true);
+        return true;
+    case KeyAction::CopyAnswer:
         win32::copyAnswer(handle(), Label5);
         return true;
-    case VK_RIGHT:
-    case VK_DOWN:
-        focusNeighbour(false);
-        return true;
-    case VK_LEFT:
-    case VK_UP:
-        focusNeighbour(true);
-        return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 void TForm2::onCommand(WPARAM wParam, LPARAM lParam) {
@@ -411,6 +453,7 @@ bool TForm2::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &
     case WM_DESTROY:
         // Before the controls go, which happens after this message.
         m_answerRegion.detach();
+        m_announcement.disown(); // destroyed with the window, as a child
         if (!m_disposing)
             PostQuitMessage(0);
         return true;

@@ -48,12 +48,13 @@ public:
     // Throws: nothing.
     void showFirst(int showCommand) noexcept;
 
-    // The keyboard rules that the system's dialog navigation does not give, applied to a
-    // message from the loop before that navigation: Enter on the button presses it unless
-    // Shift, Ctrl or Alt is held; arrows on the button move the focus through the fields
-    // and the button, cycling; Ctrl+C on the button copies the answer (a field keeps its
-    // own Ctrl+C). Returns true when the message has been dealt with.
-    // Throws: nothing. Example: Right on Button1 focuses Edit1.
+    // The keyboard and typing rules (form/keys.h, form/typing.h) applied to a message from
+    // the loop before the system's dialog navigation: a key on a field or the button does
+    // what keyAction says (Enter on the button presses it, Tab and the button's arrows move
+    // the focus round, Ctrl+C on the button copies the answer, Enter in a field and Esc do
+    // nothing), and a character that a field refuses is dropped, with the refusal hint.
+    // Returns true when the message has been dealt with.
+    // Throws: nothing. Example: Right on Button1 focuses Edit1 with its text selected.
     bool preTranslateMessage(const MSG &message) noexcept;
 
     // Gives the button the default-button look exactly while it has the focus; the loop
@@ -119,7 +120,11 @@ private:
     // Gives the focus to one of the fields or the button; from the keyboard, a field's
     // whole text is selected.
     void focusControl(HWND control, bool fromKeyboard) noexcept;
-    void focusNeighbour(bool previous) noexcept;
+    // The name of the field or button `control`, or "" for any other window.
+    std::string_view tabStopName(HWND control) noexcept;
+    // Hands `text` to screen readers: the announcement control takes it as its text and
+    // is announced as a live region. Throws: std::bad_alloc.
+    void announce(std::u16string_view text);
     std::size_t fontFor(int height);
     // The member that stands for the layout row called `name`, or null.
     win32::TControl *component(std::string_view name) noexcept;
@@ -127,9 +132,10 @@ private:
     win32::Window m_window;
     std::vector<LayoutFont> m_fonts; // [0] is the window's font
     std::vector<Placed> m_components;
-    std::array<HWND, 3> m_tabOrder{};
     HWND m_savedFocus = nullptr;
-    // Label5 as a live region: each new answer is read out by screen readers.
+    // What screen readers are told after a press ("Svar: 286"): a child without size that
+    // paints nothing, last in the z-order, announced as a live region.
+    win32::Window m_announcement;
     win32::LiveRegion m_answerRegion;
     win32::Icon m_bigIcon, m_smallIcon;
     Size m_clientSize;

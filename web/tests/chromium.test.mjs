@@ -51,17 +51,18 @@ describe('chromium only', { skip: !browserKinds.includes('chromium') }, () => {
         const button = nodes.find((node) => axValue(node, 'role') === 'button');
         assert.equal(axValue(button, 'name'), 'Beräkna');
 
-        // The live region is the answer: it holds the next answer.
+        // The live region holds what the press announces: the answer with its label.
         await setFields(page, '13', '3');
         await clickButton1(page);
+        await new Promise((done) => setTimeout(done, 100)); // the live region's tick
         nodes = await tree();
         const byId = new Map(nodes.map((node) => [node.nodeId, node]));
         const answer = nodes.find(
             (node) =>
                 axValue(node, 'live') === 'polite' &&
-                node.childIds?.some((id) => axValue(byId.get(id) ?? {}, 'name') === '286'),
+                node.childIds?.some((id) => axValue(byId.get(id) ?? {}, 'name') === 'Svar: 286'),
         );
-        assert.ok(answer, 'the live region holds the answer');
+        assert.ok(answer, 'the live region holds the announcement');
 
         for (const [n, k, text] of [
             ['7', '8', 'k får inte var större än n'],

@@ -42,32 +42,6 @@ function layoutTable() {
     return rows;
 }
 
-// Press outcomes, as the desktop windows' press tables have them. `outcome` is Label5's
-// text afterwards (with "," for the decimal separator), 'order' or 'overflow' for a box,
-// or null for nothing at all.
-const pressRows = [
-    ['35', '7', '6724520'], // the lottery rows
-    ['13', '3', '286'],
-    ['170', '85', '9,14484184513155E49'], // scientific
-    ['3', '-1', '0,25'], // a pasted sign: k! of a bound below 2 is 1
-    ['0', '-170', '1,37790096779177E-307'],
-    ['  $23', '0x7', '6724520'], // hexadecimal forms and leading blanks
-    ['$7F', 'X7E', '127'],
-    ['170', '-2147483647', '7,25741561530799E306'], // n - k wraps: (n - k)! is 1
-    ['7', '8', 'order'],
-    ['-2147483648', '2147483647', 'order'], // the 32-bit edges
-    ['171', '3', 'overflow'],
-    ['170', '-1', 'overflow'], // (n - k)! reaches 171
-    ['2147483647', '5', 'overflow'],
-    ['-2147483648', '-2147483648', 'overflow'], // the most negative number's count wraps
-    ['', '7', null],
-    ['abc', '7', null],
-    ['1 000', '7', null], // grouped digits
-    ['35', '7.0', null],
-    ['7', '2147483648', null], // out of range, so no order check either
-    ['-', '7', null],
-];
-
 // Puts `text` on the clipboard the way a user does (select, Ctrl+C) in a scratch field.
 async function copyToClipboard(page, text) {
     await page.evaluate((value) => {
@@ -102,37 +76,6 @@ async function clickOk(page) {
     await settle(page);
 }
 
-// Runs the rows through real clicks on Beräkna and checks what the window shows.
-async function checkPresses(page, rows, separator) {
-    for (const [n, k, outcome] of rows) {
-        const before = await windowState(page);
-        await setFields(page, n, k);
-        const state = await clickButton1(page);
-        const row = `n ${JSON.stringify(n)}, k ${JSON.stringify(k)}`;
-        assert.equal(state.n, n, row);
-        assert.equal(state.k, k, row);
-        if (outcome === 'order' || outcome === 'overflow') {
-            assert.deepEqual(
-                state.box,
-                {
-                    caption: title,
-                    text: outcome === 'order' ? orderText : overflowText,
-                    icon: outcome === 'overflow',
-                },
-                row,
-            );
-            assert.equal(state.focus, 'BoxOk', row);
-            assert.equal(state.label5, before.label5, `${row}: Label5 stays`);
-            await clickOk(page);
-            assert.equal((await windowState(page)).focus, 'Button1', `${row}: focus back`);
-        } else {
-            assert.equal(state.box, null, row);
-            const expected = outcome === null ? before.label5 : outcome.replace(',', separator);
-            assert.equal(state.label5, expected, row);
-        }
-    }
-}
-
 async function changeLanguage(browser, page, language) {
     if (browser.kind === 'chromium') {
         await setChromiumLanguage(page, language);
@@ -160,32 +103,9 @@ for (const kind of browserKinds) {
             await site?.stop();
         });
 
-        it('answers every kind of press as the desktop window does, with "," under sv-SE', async () => {
-            const opened = await openPage(browser, site.url, { language: 'sv-SE' });
-            await waitForModule(opened.page);
-            assert.equal((await windowState(opened.page)).label5, 'vänta!');
-            await checkPresses(opened.page, pressRows, ',');
-            opened.assertNoProblems();
-            await opened.close();
-        });
-
-        it('uses "." under en-US and follows a language change at the next press', async () => {
-            // Firefox reads its languages at launch: a browser of its own for en-US.
-            const english = kind === 'firefox' ? await launchBrowser(kind, 'en-US') : browser;
-            try {
-                const opened = await openPage(english, site.url, { language: 'en-US' });
-                await waitForModule(opened.page);
-                await checkPresses(
-                    opened.page,
-                    pressRows.filter(([, , outcome]) => outcome?.includes(',')),
-                    '.',
-                );
-                opened.assertNoProblems();
-                await opened.close();
-            } finally {
-                if (english !== browser) await english.close();
-            }
-
+        // Every press under "," and "." is replayed from the behaviour table
+        // (behaviour.test.mjs); here, a change of language between presses.
+        it('follows a language change at the next press', async () => {
             const { page, assertNoProblems, close } = await openPage(browser, site.url, {
                 language: 'sv-SE',
             });
@@ -201,7 +121,7 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('keeps the focus and keyboard rules of the window', async () => {
+        it('starts in Edit1, selects nothing on a click, draws the default look while focused', async () => {
             const { page, assertNoProblems, close } = await openPage(browser, site.url);
             await waitForModule(page);
             const focus = () => page.evaluate(() => document.activeElement?.id ?? '');
@@ -212,61 +132,10 @@ for (const kind of browserKinds) {
             assert.equal(await focus(), 'Edit1');
             assert.equal(await selection('Edit1'), '35');
 
-            // Tab and Shift+Tab; entering a field by Tab selects its whole text.
-            await pressKey(page, 'Tab');
-            assert.equal(await focus(), 'Edit2');
-            assert.equal(await selection('Edit2'), '7');
-            await pressKey(page, 'Tab');
-            assert.equal(await focus(), 'Button1');
-            await pressKey(page, 'Tab', ['Shift']);
-            assert.equal(await focus(), 'Edit2');
-            await pressKey(page, 'Tab', ['Shift']);
-            assert.equal(await focus(), 'Edit1');
-            assert.equal(await selection('Edit1'), '35');
-
-            // The arrow keys on the button move round the three, both ways.
-            const arrowSteps = [
-                ['ArrowRight', 'Edit1'],
-                ['ArrowDown', 'Edit1'],
-                ['ArrowLeft', 'Edit2'],
-                ['ArrowUp', 'Edit2'],
-            ];
-            for (const [key, to] of arrowSteps) {
-                await page.focus('#Button1');
-                await pressKey(page, key);
-                assert.equal(await focus(), to, key);
-            }
-
             // A mouse click into a field places the caret; it selects nothing.
             await page.click('#Edit2');
             assert.equal(await focus(), 'Edit2');
             assert.equal(await selection('Edit2'), '');
-
-            // Which keys press: Enter and Space on the button alone, without modifiers.
-            await setFields(page, '13', '3');
-            const keyCases = [
-                ['Edit1', 'Enter', [], false],
-                ['Edit2', 'Enter', [], false],
-                ['Edit2', 'Escape', [], false],
-                ['Button1', 'Escape', [], false],
-                ['Button1', 'Enter', ['Shift'], false],
-                ['Button1', 'Enter', ['Control'], false],
-                ['Button1', 'Enter', [], true],
-                ['Button1', 'Space', [], true],
-            ];
-            const url = page.url();
-            for (const [target, key, modifiers, presses] of keyCases) {
-                await page.$eval('#Label5', (label) => (label.textContent = 'vänta!'));
-                await page.focus(`#${target}`);
-                await pressKey(page, key, modifiers);
-                await settle(page);
-                const state = await windowState(page);
-                const row = `${modifiers.join('+')} ${key} on ${target}`;
-                assert.equal(state.label5, presses ? '286' : 'vänta!', row);
-                assert.equal(state.box, null, row);
-                assert.equal(state.focus, target, row);
-            }
-            assert.equal(page.url(), url, 'nothing was submitted');
 
             // The default-button look exactly while the button has the focus.
             const look = () => page.$eval('#Button1', (button) => getComputedStyle(button).borderTopColor);

@@ -3,6 +3,8 @@
 // after every new answer, seen through a window-event hook as a screen reader sees it.
 #include "win32/tests/windowtest.h"
 
+#include "win32/tests/answerwatch.h"
+
 #include "calc/formatsettings.h"
 #include "calc/tests/testtext.h"
 #include "win32/answercopy.h"
@@ -25,158 +27,6 @@ using namespace vessmar::win32;
 using namespace vessmar::win32::test;
 
 namespace {
-
-// What the clipboard holds before each case, to tell "nothing copied" from a copy.
-const char16_t *const untouched = u"(before)";
-
-std::u16string clipboardText() {
-    std::u16string text;
-    // Another process (Wine's clipboard manager) may hold it for a moment.
-    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt)
-        Sleep(10);
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-        if (const auto *units = static_cast<const char16_t *>(GlobalLock(data))) {
-            text = units;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-// Real mouse input at a screen point: a left or a right click.
-void clickPoint(POINT at, bool right) {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3] = {};
-    for (INPUT &input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = (at.x * 65536 + width / 2) / width;
-        input.mi.dy = (at.y * 65536 + height / 2) / height;
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags =
-        (right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN) | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags =
-        (right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP) | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, inputs, sizeof(INPUT));
-}
-
-POINT middleOf(HWND window) {
-    RECT frame{};
-    GetWindowRect(window, &frame);
-    return {(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
-}
-
-BOOL CALLBACK keepVisibleMenu(HWND window, LPARAM result) {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (IsWindowVisible(window) && std::wcscmp(name, L"#32768") == 0) {
-        *reinterpret_cast<HWND *>(result) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The open popup menu of a thread, or null.
-HWND findMenu(DWORD thread) {
-    HWND found = nullptr;
-    EnumThreadWindows(thread, keepVisibleMenu, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// What the user does with the menu once it is open.
-enum class MenuAction { clickItem, keyboardItem, escape };
-
-struct SeenMenu {
-    std::vector<std::wstring> items;
-    std::vector<bool> grayed;
-    bool closed = false; // by the action itself, not by the watcher's Esc afterwards
-};
-
-// Watches the calling (GUI) thread, which is blocked in the menu's own loop while the
-// menu is open, for the first popup menu: reads its items, acts on the first item the
-// chosen way, and closes the menu with Esc if that did not (a grayed item keeps it open).
-class MenuWatcher {
-public:
-    explicit MenuWatcher(MenuAction action)
-        : m_guiThread(GetCurrentThreadId()), m_action(action), m_thread([this] { watch(); }) {}
-    ~MenuWatcher() { finish(); }
-    MenuWatcher(const MenuWatcher &) = delete;
-    MenuWatcher &operator=(const MenuWatcher &) = delete;
-
-    // Whether a menu has come and gone.
-    bool done() const { return m_done; }
-    // Stops watching; returns the menu seen, or nothing.
-    std::optional<SeenMenu> finish() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_seen;
-    }
-
-private:
-    void watch() {
-        HWND window = nullptr;
-        if (!waitFor(
-                [&] {
-                    window = findMenu(m_guiThread);
-                    return window != nullptr || m_stop;
-                },
-                5000) ||
-            window == nullptr)
-            return;
-        DWORD_PTR handle = 0;
-        SendMessageTimeoutW(window, MN_GETHMENU, 0, 0, SMTO_ABORTIFHUNG, 2000, &handle);
-        const auto menu = reinterpret_cast<HMENU>(handle);
-        SeenMenu seen;
-        const int count = GetMenuItemCount(menu);
-        for (int i = 0; i < count; ++i) {
-            wchar_t text[64] = {};
-            GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
-            seen.items.push_back(text);
-            seen.grayed.push_back(
-                (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0);
-        }
-        // Wine sends a menu that has just opened under the pointer a pointer move of its
-        // own, which takes back a selection or a click made before it: act once it has
-        // come (a real user is never that fast).
-        Sleep(100);
-        switch (m_action) {
-        case MenuAction::clickItem: {
-            RECT item{};
-            GetMenuItemRect(nullptr, menu, 0, &item);
-            clickPoint({(item.left + item.right) / 2, (item.top + item.bottom) / 2}, false);
-            break;
-        }
-        case MenuAction::keyboardItem:
-            pressKeys(VK_DOWN);
-            waitFor([menu] { return (GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) != 0; },
-                    1000);
-            pressKeys(VK_RETURN);
-            break;
-        case MenuAction::escape:
-            pressKeys(VK_ESCAPE);
-            break;
-        }
-        const auto gone = [window] { return !IsWindow(window) || !IsWindowVisible(window); };
-        seen.closed = waitFor(gone, 500);
-        if (!seen.closed) {
-            pressKeys(VK_ESCAPE);
-            if (!waitFor(gone, 2000))
-                PostMessageW(window, WM_CLOSE, 0, 0);
-        }
-        m_seen = seen;
-        m_done = true;
-    }
-
-    DWORD m_guiThread;
-    MenuAction m_action;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_done{false};
-    std::optional<SeenMenu> m_seen;
-    std::thread m_thread;
-};
 
 // How a case asks for the copy.
 enum class Way { menuClick, menuKeyboard, menuEscape, ctrlC };
@@ -305,21 +155,6 @@ TEST_F(AnswerCopyTest, aRightClickBesideTheAnswerOpensNoMenu) {
     }
 }
 
-// The live-region events of this process, as a screen reader receives them: the window,
-// object and child they name and the window's text when the event arrives.
-struct LiveEvent {
-    HWND window;
-    LONG object, child;
-    std::u16string text;
-};
-std::vector<LiveEvent> liveEvents;
-
-void CALLBACK recordLiveEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
-                              DWORD, DWORD) {
-    if (event == liveRegionChangedEvent)
-        liveEvents.push_back({window, object, child, textOf(window)});
-}
-
 class LiveRegionTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -331,45 +166,25 @@ protected:
                                                    0, WINEVENT_OUTOFCONTEXT)};
 };
 
-TEST_F(LiveRegionTest, everyAnswerIsAnnouncedAndAPressThatShowsNoneIsNot) {
+// Which presses are announced, and with which text, is replayed from the behaviour table;
+// here, where the announcement comes from.
+TEST_F(LiveRegionTest, theAnnouncementIsAnUnseenControlLastInTheWindow) {
     ASSERT_TRUE(hook);
-    struct Press {
-        const char16_t *n, *k;
-        const char16_t *announced; // nullptr: no announcement, Label5 keeps its caption
-    };
-    const Press presses[] = {
-        {u"35", u"7", u"6724520"},
-        // The same answer again is announced again: the user hears the press worked.
-        {u"35", u"7", u"6724520"},
-        {u"13", u"3", u"286"},
-        {u"7", u"8", nullptr},   // the order box
-        {u"abc", u"7", nullptr}, // unreadable
-        {u"", u"7", nullptr},    // empty
-        {u"171", u"3", nullptr}, // the error box
-        {u"170", u"85", u"9.14484184513155E49"},
-    };
-    std::u16string shown = label5();
-    for (const Press &press : presses) {
-        SCOPED_TRACE("n " + ascii(press.n) + ", k " + ascii(press.k));
-        setFields(press.n, press.k);
-        liveEvents.clear();
-        withBoxes([&] { clickAt(form().Button1.handle()); });
-        if (press.announced != nullptr) {
-            shown = press.announced;
-            ASSERT_TRUE(pumpUntil([] { return !liveEvents.empty(); })) << "no announcement";
-        }
-        pump();
-        EXPECT_EQ(label5(), shown);
-        ASSERT_EQ(liveEvents.size(), press.announced ? 1u : 0u);
-        if (press.announced != nullptr) {
-            EXPECT_EQ(liveEvents[0].window, form().Label5.handle());
-            EXPECT_EQ(liveEvents[0].object, OBJID_CLIENT);
-            EXPECT_EQ(liveEvents[0].child, CHILDID_SELF);
-            EXPECT_EQ(liveEvents[0].text, press.announced);
-        }
-        // Read out where it is: the focus stays on the button.
-        EXPECT_EQ(GetFocus(), form().Button1.handle());
-    }
+    setFields(u"13", u"3");
+    withBoxes([&] { clickAt(form().Button1.handle()); });
+    ASSERT_TRUE(pumpUntil([] { return !liveEvents.empty(); })) << "no announcement";
+    pump();
+    ASSERT_EQ(liveEvents.size(), 1u);
+    const HWND last = GetWindow(form().Label13.handle(), GW_HWNDLAST);
+    EXPECT_EQ(liveEvents[0].window, last);
+    EXPECT_EQ(GetWindow(form().Label13.handle(), GW_HWNDNEXT), last);
+    EXPECT_EQ(liveEvents[0].object, OBJID_CLIENT);
+    EXPECT_EQ(liveEvents[0].child, CHILDID_SELF);
+    EXPECT_EQ(liveEvents[0].text, u"Svar: 286");
+    EXPECT_EQ(boundsOf(last).right - boundsOf(last).left, 0); // nothing to see
+    EXPECT_EQ(label5(), u"286");
+    // Read out where it is: the focus stays on the button.
+    EXPECT_EQ(GetFocus(), form().Button1.handle());
 }
 
 TEST_F(LiveRegionTest, aControlIsMarkedWhereTheSystemCanAndAnnouncedEverywhere) {

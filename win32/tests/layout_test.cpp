@@ -142,9 +142,11 @@ TEST_F(LayoutTest, controlsStandInZOrderSoThatEachFieldIsNamedByTheLabelBeforeIt
     for (HWND child = GetWindow(form().handle(), GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT))
         order.push_back(child);
-    ASSERT_EQ(order.size(), std::size(expected));
-    for (std::size_t i = 0; i < order.size(); ++i)
+    // The components, then the announcements' unseen control, last.
+    ASSERT_EQ(order.size(), std::size(expected) + 1);
+    for (std::size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(order[i], controlNamed(form(), expected[i])->handle()) << expected[i];
+    EXPECT_EQ(boundsOf(order.back()).right - boundsOf(order.back()).left, 0);
     EXPECT_EQ(textOf(GetWindow(form().Edit1.handle(), GW_HWNDPREV)), u"n = ");
     EXPECT_EQ(textOf(GetWindow(form().Edit2.handle(), GW_HWNDPREV)), u"k =");
 }

@@ -1,6 +1,6 @@
-// The main window driven with real input: every outcome of a press by a click and by the
-// keyboard, the keyboard and focus rules, the fields, and both boxes with every way of
-// closing them.
+// The main window driven with real input, beyond the behaviour table (behaviour_test.cpp):
+// the start, the focus and the default-button look, clicks, the fields' length, the
+// answer label's size, and both boxes with every way of closing them.
 #include "win32/tests/windowtest.h"
 
 #include "calc/answer.h"
@@ -80,86 +80,6 @@ TEST_F(WindowBehaviourTest, startsInTheNFieldWithItsTextSelected) {
     EXPECT_EQ(textOf(form().Edit2.handle()), u"7");
     EXPECT_EQ(label5(), u"vänta!");
     EXPECT_FALSE(form().Button1.hasDefaultLook());
-}
-
-TEST_F(WindowBehaviourTest, everyPressOutcomeByClickAndByKeyboard) {
-    ASSERT_EQ(FormatSettings.DecimalSeparator, u'.') << "the prefix's locale writes decimals";
-    struct Row {
-        const char16_t *n, *k, *label; // Label5 afterwards
-        const wchar_t *box;            // nullptr: no box
-    };
-    const Row rows[] = {
-        {u"13", u"3", u"286", nullptr},
-        {u"35", u"7", u"6724520", nullptr},
-        {u"170", u"85", u"9.14484184513155E49", nullptr},
-        {u"7", u"8", u"vänta!", orderText},
-        {u"171", u"3", u"vänta!", overflowText},
-        {u"", u"7", u"vänta!", nullptr},
-        {u"abc", u"7", u"vänta!", nullptr},
-    };
-    for (Way way : {Way::click, Way::keyboard}) {
-        for (const Row &row : rows) {
-            SCOPED_TRACE(std::string(way == Way::click ? "click, n " : "keyboard, n ") +
-                         ascii(row.n) + ", k " + ascii(row.k));
-            form().Label5.setCaption(u"vänta!");
-            setFields(row.n, row.k);
-            const auto boxes = withBoxes([&] { pressBy(way); });
-            EXPECT_EQ(label5(), row.label);
-            ASSERT_EQ(boxes.size(), row.box ? 1u : 0u);
-            if (row.box != nullptr) {
-                const bool error = std::wstring(row.box) == overflowText;
-                EXPECT_EQ(boxes[0].text, row.box);
-                EXPECT_EQ(boxes[0].caption, L"n över k");
-                EXPECT_EQ(boxes[0].buttons, std::vector<std::wstring>{L"OK"});
-                EXPECT_EQ(boxes[0].hasIcon, error);
-                EXPECT_EQ(boxes[0].owner, form().handle());
-                EXPECT_TRUE(boxes[0].ownerDisabled);
-            }
-            // Afterwards the window is as it was, enabled, the focus on the button.
-            EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Button1.handle(); }));
-            EXPECT_TRUE(IsWindowEnabled(form().handle()));
-            EXPECT_EQ(textOf(form().Edit1.handle()), row.n);
-            EXPECT_EQ(textOf(form().Edit2.handle()), row.k);
-        }
-    }
-}
-
-TEST_F(WindowBehaviourTest, enterPressesOnlyTheFocusedButtonAndOnlyWithoutModifiers) {
-    setFields(u"13", u"3");
-    struct KeyCase {
-        HWND target;
-        WORD key;
-        std::vector<WORD> modifiers;
-        bool presses;
-    };
-    const KeyCase cases[] = {
-        {form().Edit2.handle(), VK_RETURN, {}, false},
-        {form().Edit1.handle(), VK_RETURN, {}, false},
-        {form().Edit1.handle(), VK_ESCAPE, {}, false},
-        {form().Button1.handle(), VK_RETURN, {VK_SHIFT}, false},
-        {form().Button1.handle(), VK_RETURN, {VK_CONTROL}, false},
-        {form().Button1.handle(), VK_RETURN, {VK_MENU}, false},
-        {form().Button1.handle(), VK_ESCAPE, {}, false},
-        {form().Button1.handle(), VK_RETURN, {}, true},
-        {form().Button1.handle(), VK_SPACE, {}, true},
-    };
-    for (const KeyCase &c : cases) {
-        SCOPED_TRACE("key " + std::to_string(c.key) + " with " +
-                     std::to_string(c.modifiers.size()) + " modifiers, presses " +
-                     std::to_string(c.presses));
-        form().Label5.setCaption(u"vänta!");
-        SetFocus(c.target);
-        const auto boxes = withBoxes([&] {
-            if (c.modifiers.empty())
-                pressKeys(c.key);
-            else
-                pressKeys(c.key, {c.modifiers[0]});
-        });
-        EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(label5(), c.presses ? u"286" : u"vänta!");
-        EXPECT_TRUE(IsWindowVisible(form().handle()));
-        EXPECT_EQ(GetFocus(), c.target);
-    }
 }
 
 TEST_F(WindowBehaviourTest, tabAndArrowsCycleAndTheButtonLooksDefaultExactlyWhileFocused) {
@@ -268,7 +188,9 @@ TEST_F(WindowBehaviourTest, anErrorBoxShowsAnyMessageByTheSameRule) {
     }
 }
 
-TEST_F(WindowBehaviourTest, typedNonDigitsAreRefusedPastedTextIsKept) {
+// Typing and pasting are replayed from the behaviour table (behaviour_test.cpp); here,
+// virtual keys that are no digits, and the length.
+TEST_F(WindowBehaviourTest, typedKeysThatAreNoDigitsAreRefusedAndPastesHaveNoLimit) {
     const HWND edit = form().Edit2.handle();
     SetFocus(edit);
     SetWindowTextW(edit, L"");
@@ -276,11 +198,6 @@ TEST_F(WindowBehaviourTest, typedNonDigitsAreRefusedPastedTextIsKept) {
         pressKeys(key);
     pump();
     EXPECT_EQ(textOf(edit), u"12");
-
-    setClipboardText(form().handle(), L" -x1F ab");
-    SendMessageW(edit, EM_SETSEL, 0, -1);
-    SendMessageW(edit, WM_PASTE, 0, 0);
-    EXPECT_EQ(textOf(edit), u" -x1F ab");
 
     // No length limit: far beyond what an edit control takes by default.
     const std::wstring long40k(40'000, L'7');
