@@ -7,7 +7,7 @@
 // what the table, the program's texts and the colours below decide. A placeholder is a
 // name in double braces, {{name}}. Filling fails, and with it the build, on a placeholder
 // that this program has no value for, on a value that no template takes, on "{{" without
-// its "}}", and on a CMake placeholder (@NAME@) that configure_file has not filled.
+// a name and "}}", and on a CMake placeholder (@NAME@) that configure_file has not filled.
 // Nothing is written unless every file could be made.
 //
 // Run at build time:
@@ -182,13 +182,14 @@ std::string withoutComments(const Template &source) {
     return out;
 }
 
+// A letter, a digit or "_": what a placeholder's name is made of.
+bool isNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // A CMake placeholder, @NAME@, is filled by configure_file before this program runs; one
 // left over means that a template skipped it.
 void rejectCMakePlaceholders(std::string_view file, std::string_view text) {
-    const auto isNameCharacter = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_';
-    };
     for (std::size_t at = text.find('@'); at != std::string_view::npos;
          at = text.find('@', at + 1)) {
         std::size_t end = at + 1;
@@ -220,9 +221,12 @@ public:
         std::size_t from = 0;
         for (std::size_t at = text.find("{{"); at != std::string::npos;
              at = text.find("{{", from)) {
-            const std::size_t end = text.find("}}", at + 2);
-            if (end == std::string::npos)
-                throw TemplateError(source.file, "\"{{\" without its \"}}\"");
+            std::size_t end = at + 2;
+            while (end < text.size() && isNameCharacter(text[end]))
+                ++end;
+            if (end == at + 2 || text.compare(end, 2, "}}") != 0)
+                throw TemplateError(source.file, "\"{{\" without a name and \"}}\" after it: " +
+                                                     text.substr(at, 24));
             const std::string name = text.substr(at + 2, end - at - 2);
             const auto value = m_values.find(name);
             if (value == m_values.end())
