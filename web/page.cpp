@@ -136,9 +136,30 @@ bool isCssSafe(std::string_view text) {
     });
 }
 
+// A letter, a digit or "_": what a placeholder's name is made of.
+bool isNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A comment's text that is one placeholder, blanks around it aside, or npos.
+std::size_t placeholderLength(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos || !text.substr(start).starts_with("{{"))
+        return std::string_view::npos;
+    std::size_t end = start + 2;
+    while (end < text.size() && isNameCharacter(text[end]))
+        ++end;
+    if (end == start + 2 || text.compare(end, 2, "}}") != 0 ||
+        text.find_first_not_of(" \t", end + 2) != std::string_view::npos)
+        return std::string_view::npos;
+    return end + 2 - start;
+}
+
 // The text without its comments (<!-- --> in HTML, /* */ in CSS; JSON has none). A line
 // left with nothing but blanks by a comment is dropped whole, and a comment after text
-// takes the blanks before it along.
+// takes the blanks before it along. In CSS, whose own syntax braces are, a placeholder
+// stands in a comment of its own, /*{{name}}*/ (which parses as CSS): such a comment
+// gives way to its placeholder, and "{{" anywhere else fails.
 std::string withoutComments(const Template &source) {
     if (source.language == Language::Json)
         return source.text;
@@ -165,11 +186,24 @@ std::string withoutComments(const Template &source) {
             const std::size_t end = text.find(close, i + open.size());
             if (end == std::string_view::npos)
                 throw TemplateError(source.file, "a comment without its end");
+            const std::string_view inside = text.substr(i + open.size(), end - i - open.size());
+            if (source.language == Language::Css) {
+                if (const std::size_t length = placeholderLength(inside);
+                    length != std::string_view::npos) {
+                    line += inside.substr(inside.find('{'), length);
+                    i = end + close.size();
+                    continue;
+                }
+            }
             // The blanks before a comment after text go with it.
             if (line.find_first_not_of(" \t") != std::string::npos)
                 line.erase(line.find_last_not_of(" \t") + 1);
             i = end + close.size();
             hadComment = true;
+        } else if (source.language == Language::Css && text.substr(i).starts_with("{{")) {
+            throw TemplateError(source.file, "a placeholder in CSS is written in a comment, "
+                                             "/*{{name}}*/: " +
+                                                 std::string(text.substr(i, 24)));
         } else if (text[i] == '\n') {
             endLine(true);
             ++i;
@@ -180,11 +214,6 @@ std::string withoutComments(const Template &source) {
     if (!line.empty() || hadComment)
         endLine(false);
     return out;
-}
-
-// A letter, a digit or "_": what a placeholder's name is made of.
-bool isNameCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // A CMake placeholder, @NAME@, is filled by configure_file before this program runs; one

@@ -94,15 +94,15 @@ const faults = [
     },
     {
         fault: 'a comment without its end',
-        file: 'vessmar.css.in',
-        from: "and the answer's menu. */",
-        to: "and the answer's menu.",
-        message: /vessmar\.css\.in: a comment without its end/,
+        file: 'index.html.in',
+        from: 'with its one command. -->',
+        to: 'with its one command.',
+        message: /index\.html\.in: a comment without its end/,
     },
     {
         fault: 'what the table decides left out (the components\' places)',
         file: 'vessmar.css.in',
-        from: '{{componentRules}}\n',
+        from: '/*{{componentRules}}*/\n',
         to: '',
         message: /no placeholder \{\{componentRules\}\}/,
     },
@@ -116,16 +116,23 @@ const faults = [
     {
         fault: 'HTML in the stylesheet',
         file: 'vessmar.css.in',
-        from: '{{componentRules}}',
-        to: '{{componentElements}}',
+        from: '/*{{componentRules}}*/',
+        to: '/*{{componentElements}}*/',
         message: /vessmar\.css\.in: \{\{componentElements\}\} is code of another language/,
     },
     {
         fault: 'a text that CSS would read as code',
         file: 'vessmar.css.in',
         from: 'color: ButtonText; width',
-        to: 'color: ButtonText; --title: {{applicationTitle}}; width',
+        to: 'color: ButtonText; --title: /*{{applicationTitle}}*/; width',
         message: /vessmar\.css\.in: \{\{applicationTitle\}\} is text that CSS would misread/,
+    },
+    {
+        fault: 'a placeholder in the stylesheet outside a comment',
+        file: 'vessmar.css.in',
+        from: '/*{{clientWidth}}*/',
+        to: '{{clientWidth}}',
+        message: /vessmar\.css\.in: a placeholder in CSS is written in a comment/,
     },
     {
         fault: 'a CMake placeholder that configure_file has not filled',
@@ -169,6 +176,8 @@ describe('the page generator', () => {
         const { status, stderr, written } = generate(null);
         assert.equal(stderr, '');
         assert.equal(status, 0);
+        // Its placeholders stand inside strings: the manifest's template is JSON as it is.
+        JSON.parse(readFileSync(templateFiles['manifest.webmanifest.in'], 'utf8'));
         for (const name of pageFiles) {
             assert.equal(written[name], readFileSync(join(siteFolder, name), 'utf8'), name);
         }
