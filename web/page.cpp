@@ -5,9 +5,11 @@
 //
 // The templates hold all of the page's fixed markup and style; this program fills in only
 // what the table, the program's texts and the colours below decide. A placeholder is a
-// name in double braces, {{name}}. Filling fails, and with it the build, on a placeholder
-// that this program has no value for, on a value that no template takes, on "{{" without
-// a name and "}}", and on a CMake placeholder (@NAME@) that configure_file has not filled.
+// name in double braces, {{name}}; in CSS it stands in a comment of its own,
+// /*{{name}}*/. Plain text is escaped for the template's language, and the templates'
+// other comments are dropped. Filling fails, and with it the build, on a placeholder that
+// this program has no value for, on a value that no template takes, on "{{" without a
+// name and "}}", and on a CMake placeholder (@NAME@) that configure_file has not filled.
 // Nothing is written unless every file could be made.
 //
 // Run at build time:
@@ -394,16 +396,22 @@ public:
                 throw TemplateError(m_file,
                                     "no component has data-" + attribute + "=\"" + key + "\"");
             const std::size_t body = keyEnd + 2;
-            m_templates[attribute + ':' + key] = {
-                Template{m_file, Language::Html,
-                         line.substr(body, line.size() - end.size() - body)},
-                false};
+            const std::string selector = "data-" + attribute + "=\"" + key + '"';
+            const bool added =
+                m_templates
+                    .try_emplace(selector, Entry{Template{
+                                               m_file, Language::Html,
+                                               line.substr(body, line.size() - end.size() - body)}})
+                    .second;
+            if (!added)
+                throw TemplateError(m_file, "two templates with " + selector);
         }
     }
 
     // The element template for the component `name` of the kind `kind`.
     const Template &forComponent(std::string_view name, std::string_view kind) {
-        for (const std::string &key : {"name:" + std::string(name), "kind:" + std::string(kind)}) {
+        for (const std::string &key :
+             {"data-name=\"" + std::string(name) + '"', "data-kind=\"" + std::string(kind) + '"'}) {
             if (const auto found = m_templates.find(key); found != m_templates.end()) {
                 found->second.used = true;
                 return found->second.source;
@@ -416,13 +424,13 @@ public:
     void checkAllUsed() const {
         for (const auto &[key, entry] : m_templates)
             if (!entry.used)
-                throw TemplateError(m_file, "the template for " + key + " is used by no row");
+                throw TemplateError(m_file, "the template with " + key + " is used by no row");
     }
 
 private:
     struct Entry {
         Template source;
-        bool used;
+        bool used = false;
     };
     std::string m_file;
     std::map<std::string, Entry> m_templates;

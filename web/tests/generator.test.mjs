@@ -149,6 +149,13 @@ const faults = [
         message: /components\.html\.in: no component has data-name="Label55"/,
     },
     {
+        fault: 'two element templates for one kind',
+        file: 'components.html.in',
+        from: '<template data-kind="Button">',
+        to: '<template data-kind="Button"><b></b></template>\n<template data-kind="Button">',
+        message: /components\.html\.in: two templates with data-kind="Button"/,
+    },
+    {
         fault: 'a kind without its element template',
         file: 'components.html.in',
         from: /^<template data-kind="Button">.*\n/m,
