@@ -12,5 +12,7 @@ ensureNode
 site=$(scripts/build-web.sh | tail -n 1)
 cd web/tests
 npm ci --no-audit --no-fund --loglevel=error
-VESSMAR_SITE="$site" VESSMAR_ARTIFACTS="$(cd ../.. && pwd)/build-web/test-output" \
-    node --test --test-concurrency=1
+# The layout table (layout.json) and the page generator are in the web build, beside the site.
+root=$(cd ../.. && pwd)
+VESSMAR_SITE="$site" VESSMAR_WEB_BUILD="$root/build-web/build/web" \
+    VESSMAR_ARTIFACTS="$root/build-web/test-output" node --test --test-concurrency=1

@@ -1,89 +1,58 @@
-// Writes the page from the window's layout table: index.html (the window, its box and
-// the links to everything else), vessmar.css (every component placed and sized as the
-// table says) and manifest.webmanifest (the installed app's name, colours and icons).
-// Run at build time: page <output folder>.
+// Writes the page from its templates and the window's layout table: index.html (the
+// window, its box and the links to everything else), vessmar.css (every component placed
+// and sized as the table says) and manifest.webmanifest (the installed app's name, colours
+// and icons), and layout.json, the table itself for the page's tests.
+//
+// The templates hold all of the page's fixed markup and style; this program fills in only
+// what the table, the program's texts and the colours below decide (template.h says how).
+// Any placeholder it cannot fill, or value that no template takes, fails the build, and
+// nothing is written unless every file could be made.
+//
+// Run at build time:
+//   page <template folder> <manifest template> <site folder> <layout.json>
+// The template folder holds index.html.in, components.html.in (each kind of component's
+// element) and vessmar.css.in; the manifest template is manifest.webmanifest.in as
+// configure_file has passed it.
 #include "form/keys.h"
 #include "form/layout.h"
 #include "form/texts.h"
 #include "form/typing.h"
+#include "form/utf8.h"
+#include "web/template.h"
 
-#include <cstdio>
+#include <array>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vessmar::web {
 
 namespace {
 
-// Fonts with Arial's advance widths, for systems that lack the layout's face.
-constexpr std::string_view fallbackFonts = "\"Liberation Sans\", Arimo, sans-serif";
-
-// The page's own files that its header links to.
-constexpr std::string_view styleFile = "vessmar.css";
-constexpr std::string_view scriptFile = "main.js";
-constexpr std::string_view manifestFile = "manifest.webmanifest";
-
-std::string toUtf8(std::u16string_view text) {
-    std::string utf8;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = text[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size())
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (code < 0x80) {
-            utf8 += static_cast<char>(code);
-        } else if (code < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (code >> 6));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (code >> 12));
-            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (code >> 18));
-            utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return utf8;
-}
-
-// Text for HTML content and attribute values.
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Text inside a JSON string.
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
+// The page's colours, each named once; the templates take them by these names.
+struct Colour {
+    const char *name;
+    const char *value;
+};
+constexpr std::array colours{
+    Colour{"focusColour", "#0078d7"},                   // a focused field's and button's frame
+    Colour{"buttonBorderColour", "#adadad"},            // a button's frame
+    Colour{"boxBorderColour", "#707070"},               // a box's frame
+    Colour{"boxShadowColour", "rgba(0, 0, 0, 0.3)"},    // and its shadow
+    Colour{"popupBorderColour", "#767676"},             // the refusal hint's and the menu's frame
+    Colour{"popupShadowColour", "rgba(0, 0, 0, 0.25)"}, // and their shadow
+    Colour{"errorColour", "#e81123"},                   // the error icon's disc
+    Colour{"errorCrossColour", "#fff"},                 // and its cross
+    // The installed app's background and title bar: the desktop's button face, which the
+    // page itself takes from the system (ButtonFace).
+    Colour{"buttonFaceColour", "#f0f0f0"},
+};
 
 // The field that the label `name` names, or nullptr.
 const ComponentRow *namedField(std::string_view name) {
@@ -113,41 +82,139 @@ std::string tabIndex(const ComponentRow &row) {
     return " tabindex=\"" + std::to_string(row.tabOrder + 1) + '"';
 }
 
-// One component as an element whose id is the component's name.
-std::string element(const ComponentRow &row) {
-    const std::string id = escaped(row.name);
-    switch (row.kind) {
+std::string_view kindName(ComponentKind kind) {
+    switch (kind) {
     case ComponentKind::Label:
-        if (const ComponentRow *field = namedField(row.name)) {
-            // The field's accessible name is the caption up to its " =": the rest is
-            // shown but not read.
-            const std::string_view caption = row.text;
-            const std::string_view name = fieldName(*field);
-            return "<label id=\"" + id + "\" for=\"" + escaped(field->name) + "\">" +
-                   escaped(name) + "<span aria-hidden=\"true\">" +
-                   escaped(caption.substr(name.size())) + "</span></label>";
-        }
-        return "<span id=\"" + id + "\">" + escaped(row.text) + "</span>";
+        return "Label";
     case ComponentKind::Edit:
-        // Typed characters are filtered by the script; the keypad suits a phone.
-        return "<input id=\"" + id + "\" type=\"text\" value=\"" + escaped(row.text) +
-               "\" inputmode=\"numeric\" autocomplete=\"off\" spellcheck=\"false\"" +
-               (row.tabOrder == 0 ? " autofocus" : "") + tabIndex(row) + ">";
+        return "Edit";
     case ComponentKind::Button:
-        return "<button id=\"" + id + "\" type=\"button\"" + tabIndex(row) + ">" +
-               escaped(row.text) + "</button>";
+        return "Button";
     }
     return {};
 }
 
-// The rules of keys and typing that must work before the module has loaded, as data for
+// components.html.in: one element template per line, for a kind (data-kind) or for one
+// component by its name (data-name).
+class ElementTemplates {
+public:
+    explicit ElementTemplates(const Template &source) : m_file(source.file) {
+        std::istringstream lines(withoutComments(source));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find_first_not_of(" \t") == std::string::npos)
+                continue;
+            constexpr std::string_view start = "<template data-";
+            constexpr std::string_view end = "</template>";
+            const std::size_t quote = line.find("=\"");
+            const std::size_t keyEnd = line.find("\">");
+            if (!line.starts_with(start) || !line.ends_with(end) || quote == std::string::npos ||
+                keyEnd == std::string::npos || keyEnd < quote)
+                throw TemplateError(m_file, "not a one-line <template data-…=\"…\">: " + line);
+            const std::string attribute = line.substr(start.size(), quote - start.size());
+            const std::string key = line.substr(quote + 2, keyEnd - quote - 2);
+            const bool known =
+                attribute == "kind"
+                    ? key == "Label" || key == "FieldLabel" || key == "Edit" || key == "Button"
+                    : attribute == "name" && findComponent(key) != nullptr;
+            if (!known)
+                throw TemplateError(m_file,
+                                    "no component has data-" + attribute + "=\"" + key + "\"");
+            const std::size_t body = keyEnd + 2;
+            const std::string selector = "data-" + attribute + "=\"" + key + '"';
+            const bool added =
+                m_templates
+                    .try_emplace(selector, Entry{Template{
+                                               m_file, Language::Html,
+                                               line.substr(body, line.size() - end.size() - body)}})
+                    .second;
+            if (!added)
+                throw TemplateError(m_file, "two templates with " + selector);
+        }
+    }
+
+    // The element template for the component `name` of the kind `kind`.
+    const Template &forComponent(std::string_view name, std::string_view kind) {
+        for (const std::string &key :
+             {"data-name=\"" + std::string(name) + '"', "data-kind=\"" + std::string(kind) + '"'}) {
+            if (const auto found = m_templates.find(key); found != m_templates.end()) {
+                found->second.used = true;
+                return found->second.source;
+            }
+        }
+        throw TemplateError(m_file,
+                            "no template for " + std::string(name) + ", a " + std::string(kind));
+    }
+
+    void checkAllUsed() const {
+        for (const auto &[key, entry] : m_templates)
+            if (!entry.used)
+                throw TemplateError(m_file, "the template with " + key + " is used by no row");
+    }
+
+private:
+    struct Entry {
+        Template source;
+        bool used = false;
+    };
+    std::string m_file;
+    std::map<std::string, Entry> m_templates;
+};
+
+// One component as an element whose id is the component's name.
+std::string element(const ComponentRow &row, ElementTemplates &templates) {
+    Values values;
+    values.text("name", row.name);
+    std::string_view kind = kindName(row.kind);
+    if (const ComponentRow *field = namedField(row.name)) {
+        // The field's accessible name is the caption up to its " =": the rest is shown
+        // but not read.
+        kind = "FieldLabel";
+        const std::string_view caption = row.text;
+        const std::string_view name = fieldName(*field);
+        values.text("field", field->name);
+        values.text("fieldName", std::string(name));
+        values.text("rest", std::string(caption.substr(name.size())));
+    } else {
+        values.text("text", row.text);
+    }
+    if (row.kind == ComponentKind::Edit)
+        values.code("autofocus", Language::Html, row.tabOrder == 0 ? " autofocus" : "");
+    if (row.kind != ComponentKind::Label)
+        values.code("tabindex", Language::Html, tabIndex(row));
+    const Template &source = templates.forComponent(row.name, kind);
+    std::string text = values.fill(source);
+    values.checkAllUsed(source.file + " for " + row.name);
+    return text;
+}
+
+std::string px(int value) {
+    return std::to_string(value) + "px";
+}
+
+// Every component's place, size and font size, a rule each.
+std::string componentRules() {
+    std::string rules;
+    for (const ComponentRow &row : componentLayout) {
+        if (!rules.empty())
+            rules += '\n';
+        rules += "#" + std::string(row.name) + " { left: " + px(row.rect.left) +
+                 "; top: " + px(row.rect.top);
+        if (row.kind != ComponentKind::Label)
+            rules += "; width: " + px(row.rect.width) + "; height: " + px(row.rect.height);
+        if (row.fontHeight != 0)
+            rules += "; font-size: " + px(row.fontHeight);
+        rules += "; }";
+    }
+    return rules;
+}
+
+// The rules of keys and typing that must work before the module has loaded, as JSON for
 // the page's script: keyRules in their order, where FocusNext and FocusPrevious lead from
-// each tab stop, and the characters typing takes.
+// each tab stop, and the characters typing takes. Written into a script element, where
+// "<" is escaped so that no "</script>" can end it.
 std::string rulesJson() {
     const auto held = [](Held rule) {
-        return std::string(rule == Held::No    ? "\"No\""
-                           : rule == Held::Yes ? "\"Yes\""
-                                               : "\"Either\"");
+        return jsonString(rule == Held::No ? "No" : rule == Held::Yes ? "Yes" : "Either");
     };
     std::string json = "{\"keys\": [";
     for (const KeyRule &rule : keyRules) {
@@ -165,7 +232,11 @@ std::string rulesJson() {
                 ", \"FocusPrevious\": " +
                 jsonString(focusTarget(stop->name, KeyAction::FocusPrevious)) + "}";
     }
-    return json + "}, \"typable\": " + jsonString(toUtf8(typableCharacters)) + "}";
+    json += "}, \"typable\": " + jsonString(toUtf8(typableCharacters)) + "}";
+    std::string escapedJson;
+    for (const char c : json)
+        escapedJson += c == '<' ? std::string("\\u003c") : std::string(1, c);
+    return escapedJson;
 }
 
 std::string tabStopNames() {
@@ -175,153 +246,70 @@ std::string tabStopNames() {
     return names;
 }
 
-std::string html() {
-    const std::string title = escaped(windowLayout.caption);
-    const std::string boxCaption = escaped(toUtf8(applicationTitle));
-    std::string page = "<!DOCTYPE html>\n<html lang=\"sv\">\n<head>\n<meta charset=\"utf-8\">\n";
-    // Only the site's own files; WebAssembly compiles without eval.
-    page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; "
-            "script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; "
-            "form-action 'none'\">\n";
-    page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    page += "<title>" + title + "</title>\n";
-    page += "<link rel=\"stylesheet\" href=\"" + std::string(styleFile) + "\">\n";
-    page += "<link rel=\"manifest\" href=\"" + std::string(manifestFile) + "\">\n";
-    page += "<link rel=\"icon\" href=\"icon.svg\" type=\"image/svg+xml\">\n";
-    page += "<script type=\"module\" src=\"" + std::string(scriptFile) + "\"></script>\n";
-    page += "</head>\n<body>\n";
-    page += "<main id=\"Form2\" data-tab-stops=\"" + tabStopNames() + "\">\n";
+// What the page's templates take: the layout table's window and components, the
+// program's texts, and the colours.
+Values pageValues(const Template &elementsSource) {
+    Values values;
+    values.text("caption", windowLayout.caption);
+    values.text("applicationTitle", toUtf8(applicationTitle));
+    values.text("tabStops", tabStopNames());
+    ElementTemplates elementTemplates(elementsSource);
+    std::string elements;
     for (const ComponentRow &row : componentLayout)
-        page += element(row) + '\n';
-    page += "</main>\n";
-    // What a screen reader is told after a press ("Svar: 286"), unseen.
-    page += "<div id=\"Announcement\" aria-live=\"polite\"></div>\n";
-    // Data, not script: the page's policy runs no inline script, and needs to run none.
-    page += "<script id=\"Rules\" type=\"application/json\">" + rulesJson() + "</script>\n";
-    // The order box and the error box: the same dialog, with the error icon shown or not.
-    page += "<dialog id=\"Box\" aria-labelledby=\"BoxCaption\" aria-describedby=\"BoxText\">\n"
-            "<div id=\"BoxCaption\">" +
-            boxCaption +
-            "</div>\n"
-            "<div id=\"BoxBody\">"
-            "<svg id=\"BoxIcon\" viewBox=\"0 0 32 32\" width=\"32\" height=\"32\" "
-            "aria-hidden=\"true\" hidden>"
-            "<circle cx=\"16\" cy=\"16\" r=\"15\" fill=\"#e81123\"/>"
-            "<path d=\"M10 10L22 22M22 10L10 22\" stroke=\"#fff\" stroke-width=\"3\"/></svg>"
-            "<p id=\"BoxText\"></p></div>\n"
-            "<div id=\"BoxButtons\"><button id=\"BoxOk\" type=\"button\">OK</button></div>\n"
-            "</dialog>\n";
+        elements += (elements.empty() ? "" : "\n") + element(row, elementTemplates);
+    elementTemplates.checkAllUsed();
+    values.code("componentElements", Language::Html, elements);
     // The hint of a field that refuses a typed character: its title line, then the rest.
     const std::string hint = toUtf8(refusalHint);
     const std::size_t lineEnd = hint.find('\n');
-    page += "<div id=\"Hint\" role=\"status\" hidden><b>" + escaped(hint.substr(0, lineEnd)) +
-            "</b>\n" + escaped(lineEnd == std::string::npos ? "" : hint.substr(lineEnd + 1)) +
-            "</div>\n";
-    // The answer's context menu with its one command.
-    page += "<div id=\"AnswerMenu\" role=\"menu\" hidden><div id=\"CopyCommand\" "
-            "role=\"menuitem\" tabindex=\"-1\">" +
-            escaped(toUtf8(copyCommand)) + "</div></div>\n";
-    page += "</body>\n</html>\n";
-    return page;
+    values.text("refusalHintTitle", hint.substr(0, lineEnd));
+    values.text("refusalHintText", lineEnd == std::string::npos ? "" : hint.substr(lineEnd + 1));
+    values.text("copyCommand", toUtf8(copyCommand));
+    values.code("rules", Language::Html, rulesJson());
+
+    values.text("clientWidth", px(windowLayout.clientSize.width));
+    values.text("clientHeight", px(windowLayout.clientSize.height));
+    values.text("fontSize", px(windowLayout.fontHeight));
+    values.code("fontFamily", Language::Css, cssString(windowLayout.fontFamily));
+    values.code("componentRules", Language::Css, componentRules());
+    for (const Colour &colour : colours)
+        values.text(colour.name, colour.value);
+    return values;
 }
 
-std::string px(int value) {
-    return std::to_string(value) + "px";
-}
-
-std::string fontFamily() {
-    return jsonString(windowLayout.fontFamily) + ", " + std::string(fallbackFonts);
-}
-
-std::string css() {
-    std::string style =
-        "html, body { margin: 0; background: ButtonFace; }\n"
-        // The window's client area, with the whole page in its colour around it.
-        "#Form2 { position: relative; margin: 0 auto; overflow: hidden; color: ButtonText; "
-        "width: " +
-        px(windowLayout.clientSize.width) + "; height: " + px(windowLayout.clientSize.height) +
-        "; font: " + px(windowLayout.fontHeight) + " " + fontFamily() +
-        "; }\n"
-        // Labels are one line exactly as large as their text, their left edge fixed.
-        "#Form2 > span, #Form2 > label { position: absolute; white-space: pre; "
-        "line-height: normal; }\n"
-        "#Form2 > input, #Form2 > button { position: absolute; box-sizing: border-box; "
-        "margin: 0; font: inherit; }\n"
-        "#Form2 > input { padding: 0 1px; text-align: center; color: FieldText; "
-        "background: Field; border: 2px inset ButtonBorder; border-radius: 0; }\n"
-        // A focused field: the caret and a blue frame, alike in every browser.
-        "#Form2 > input:focus { outline: none; border: 2px solid #0078d7; }\n"
-        "#Form2 > button, #BoxOk { padding: 0; color: ButtonText; background: ButtonFace; "
-        "border: 1px solid #adadad; border-radius: 0; }\n"
-        // The default-button look, exactly while the button has the focus.
-        "#Form2 > button:focus, #BoxOk:focus { border-color: #0078d7; "
-        "box-shadow: inset 0 0 0 1px #0078d7; outline: 1px dotted ButtonText; "
-        "outline-offset: -3px; }\n";
+// The layout table as JSON: the window row and every component row, all their fields.
+std::string layoutJson() {
+    const WindowRow &window = windowLayout;
+    std::string json = "{\n  \"window\": {\"caption\": " + jsonString(window.caption) +
+                       ", \"clientSize\": {\"width\": " + std::to_string(window.clientSize.width) +
+                       ", \"height\": " + std::to_string(window.clientSize.height) +
+                       "}, \"fontFamily\": " + jsonString(window.fontFamily) +
+                       ", \"fontHeight\": " + std::to_string(window.fontHeight) +
+                       ", \"designDpi\": " + std::to_string(window.designDpi) +
+                       "},\n  \"components\": [";
+    bool first = true;
     for (const ComponentRow &row : componentLayout) {
-        style += "#" + std::string(row.name) + " { left: " + px(row.rect.left) +
-                 "; top: " + px(row.rect.top);
-        if (row.kind != ComponentKind::Label)
-            style += "; width: " + px(row.rect.width) + "; height: " + px(row.rect.height);
-        if (row.fontHeight != 0)
-            style += "; font-size: " + px(row.fontHeight);
-        style += "; }\n";
+        json += first ? "\n" : ",\n";
+        first = false;
+        json += "    {\"name\": " + jsonString(row.name) +
+                ", \"kind\": " + jsonString(kindName(row.kind)) +
+                ", \"rect\": {\"left\": " + std::to_string(row.rect.left) +
+                ", \"top\": " + std::to_string(row.rect.top) +
+                ", \"width\": " + std::to_string(row.rect.width) +
+                ", \"height\": " + std::to_string(row.rect.height) +
+                "}, \"text\": " + jsonString(row.text) +
+                ", \"fontHeight\": " + std::to_string(row.fontHeight) +
+                ", \"tabOrder\": " + std::to_string(row.tabOrder) +
+                ", \"label\": " + (row.label != nullptr ? jsonString(row.label) : "null") + "}";
     }
-    // The boxes: a small window centred in the viewport, the page behind it inert.
-    style += "#Box { padding: 0; min-width: 180px; max-width: 90vw; color: ButtonText; "
-             "background: ButtonFace; border: 1px solid #707070; "
-             "box-shadow: 0 4px 16px rgba(0, 0, 0, 0.3); font: " +
-             px(windowLayout.fontHeight) + " " + fontFamily() +
-             "; }\n"
-             "#Box::backdrop { background: transparent; }\n"
-             "#BoxCaption { padding: 6px 10px; background: Canvas; color: CanvasText; }\n"
-             "#BoxBody { display: flex; align-items: center; gap: 12px; "
-             "padding: 20px 24px; background: Canvas; color: CanvasText; }\n"
-             "#BoxIcon[hidden] { display: none; }\n"
-             "#BoxText { margin: 0; white-space: pre-wrap; }\n"
-             "#BoxButtons { display: flex; justify-content: flex-end; padding: 10px 12px; }\n"
-             "#BoxOk { width: 75px; height: 23px; font: inherit; }\n"
-             // The refusal hint, a tooltip under the field, and the answer's menu.
-             "#Hint, #AnswerMenu { position: absolute; z-index: 1; font: " +
-             px(12) + " " + fontFamily() +
-             "; color: InfoText; background: InfoBackground; border: 1px solid #767676; "
-             "box-shadow: 0 2px 6px rgba(0, 0, 0, 0.25); }\n"
-             "#Hint { padding: 4px 8px; white-space: pre; }\n"
-             "#Hint[hidden], #AnswerMenu[hidden] { display: none; }\n"
-             "#AnswerMenu { padding: 2px; color: MenuText; background: Menu; }\n"
-             "#CopyCommand { padding: 3px 24px; cursor: default; }\n"
-             "#CopyCommand:focus { outline: none; color: HighlightText; background: Highlight; }\n"
-             "#CopyCommand[aria-disabled=\"true\"] { color: GrayText; background: none; }\n"
-             // Read by screen readers, never seen.
-             "#Announcement { position: absolute; width: 1px; height: 1px; overflow: hidden; "
-             "clip-path: inset(50%); white-space: nowrap; }\n";
-    return style;
+    return json + "\n  ]\n}\n";
 }
 
-std::string manifest() {
-    const std::string name = jsonString(toUtf8(applicationTitle));
-    return "{\n"
-           "  \"name\": " +
-           name + ",\n  \"short_name\": " + name +
-           ",\n"
-           "  \"lang\": \"sv\",\n"
-           "  \"start_url\": \"./\",\n"
-           "  \"scope\": \"./\",\n"
-           "  \"display\": \"standalone\",\n"
-           "  \"background_color\": \"#f0f0f0\",\n"
-           "  \"theme_color\": \"#f0f0f0\",\n"
-           "  \"icons\": [\n"
-           "    {\"src\": \"icon-192.png\", \"sizes\": \"192x192\", \"type\": \"image/png\"},\n"
-           "    {\"src\": \"icon-512.png\", \"sizes\": \"512x512\", \"type\": \"image/png\"},\n"
-           "    {\"src\": \"icon-maskable-512.png\", \"sizes\": \"512x512\", \"type\": "
-           "\"image/png\", \"purpose\": \"maskable\"}\n"
-           "  ]\n"
-           "}\n";
-}
-
-bool write(const std::string &folder, std::string_view file, const std::string &text) {
-    std::ofstream out(folder + "/" + std::string(file), std::ios::binary);
+void write(const std::string &path, const std::string &text) {
+    std::ofstream out(path, std::ios::binary);
     out << text;
-    return static_cast<bool>(out.flush());
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
 }
 
 } // namespace
@@ -330,14 +318,29 @@ bool write(const std::string &folder, std::string_view file, const std::string &
 
 int main(int argc, char **argv) {
     using namespace vessmar::web;
-    if (argc != 2) {
-        std::cerr << "usage: page <output folder>\n";
+    if (argc != 5) {
+        std::cerr << "usage: page <template folder> <manifest template> <site folder> "
+                     "<layout.json>\n";
         return 2;
     }
-    const std::string folder = argv[1];
-    if (!write(folder, "index.html", html()) || !write(folder, styleFile, css()) ||
-        !write(folder, manifestFile, manifest())) {
-        std::cerr << "page: cannot write into " << folder << '\n';
+    const std::string templates = argv[1];
+    const std::string site = argv[3];
+    try {
+        Values values = pageValues(readTemplate(templates + "/components.html.in", Language::Html));
+        // Each page file is its template's name without ".in".
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const Template &source : {readTemplate(templates + "/index.html.in", Language::Html),
+                                       readTemplate(templates + "/vessmar.css.in", Language::Css),
+                                       readTemplate(argv[2], Language::Json)}) {
+            files.emplace_back(site + "/" + source.file.substr(0, source.file.size() - 3),
+                               values.fill(source));
+        }
+        values.checkAllUsed("the page's templates");
+        files.emplace_back(argv[4], layoutJson());
+        for (const auto &[path, text] : files)
+            write(path, text);
+    } catch (const std::exception &error) {
+        std::cerr << "page: " << error.what() << '\n';
         return 1;
     }
     return 0;

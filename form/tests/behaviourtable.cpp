@@ -165,14 +165,7 @@ const Table &table() {
 }
 
 std::string narrow(std::u16string_view text) {
-    std::string out;
-    for (const char16_t unit : text) {
-        if (unit < 0x80)
-            out += static_cast<char>(unit);
-        else
-            out += "\\u" + std::to_string(static_cast<unsigned>(unit));
-    }
-    return out;
+    return toUtf8(text);
 }
 
 } // namespace vessmar::behaviour

@@ -66,7 +66,7 @@ const Table &table();
 // Example: parse("key\tButton1\tEnter\tButton1\tyes\n").keys[0].key == Key::Enter.
 Table parse(std::string_view text);
 
-// UTF-16 as UTF-8, for the messages of failed replays.
+// UTF-16 as UTF-8, for comparing and for the messages of failed replays.
 std::string narrow(std::u16string_view text);
 
 } // namespace vessmar::behaviour

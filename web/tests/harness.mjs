@@ -3,7 +3,7 @@
 // error and Content Security Policy violation.
 import puppeteer from 'puppeteer-core';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,6 +16,17 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 export const siteFolder = resolve(
     process.env.VESSMAR_SITE ?? join(here, '../../build-web/site'),
 );
+
+// The web build's own folder, beside the site: the layout table as the page generator
+// wrote it (layout.json), the generator itself and the manifest template it was given.
+export const webBuildFolder = resolve(
+    process.env.VESSMAR_WEB_BUILD ?? join(here, '../../build-web/build/web'),
+);
+
+// The layout table: {window, components}, each row with the fields of form/layout.h.
+export function readLayout() {
+    return JSON.parse(readFileSync(join(webBuildFolder, 'layout.json'), 'utf8'));
+}
 
 // VESSMAR_BROWSERS="chromium" (or "firefox") runs the tests in one browser only.
 export const browserKinds = (process.env.VESSMAR_BROWSERS ?? 'chromium firefox').split(' ');

@@ -14,6 +14,7 @@ import {
     launchBrowser,
     openPage,
     pressKey,
+    readLayout,
     serveSite,
     setChromiumLanguage,
     setFields,
@@ -30,15 +31,11 @@ const title = 'n över k';
 const orderText = 'k får inte var större än n';
 const overflowText = 'Floating point overflow.';
 
-// The layout table's rows (name, kind, rectangle), read from form/layout.h.
+// The layout table's rows (name, kind, rectangle), from the layout.json that the page
+// generator wrote.
 function layoutTable() {
-    const source = readFileSync(resolve(here, '../../form/layout.h'), 'utf8');
     const rows = {};
-    for (const [, name, kind, left, top, width, height] of source.matchAll(
-        /\{"(\w+)",\s*ComponentKind::(\w+),\s*\{(\d+), (\d+), (\d+), (\d+)\}/g,
-    )) {
-        rows[name] = { kind, left: +left, top: +top, width: +width, height: +height };
-    }
+    for (const { name, kind, rect } of readLayout().components) rows[name] = { kind, ...rect };
     return rows;
 }
 
