@@ -1,8 +1,10 @@
-// A long session with the real window: 1,000 presses of every kind, boxes closed as a user
-// closes them, pasted garbage and a 10 MB paste, a regional change midway. Afterwards the
+// A long session with the real window: 1,000 presses, the behaviour table's round and
+// round, by mouse, Space and Enter, boxes closed as a user closes them, pasted garbage and
+// a 10 MB paste, and a regional change wherever the table changes its separator. Afterwards the
 // window must be exactly usable and every box gone. CI runs it under AddressSanitizer
 // with leak detection.
 #include "calc/formatsettings.h"
+#include "form/tests/behaviourtable.h"
 #include "qt/application.h"
 #include "qt/tests/support/modalbox.h"
 #include "qt/tests/support/windowtestmain.h"
@@ -49,34 +51,22 @@ private slots:
                 QTest::keyClick(form->Button1, Qt::Key_Return);
             },
         };
-        struct Step {
-            const char *n;
-            const char *k;
-            const char *answer;  // Label5 afterwards ("" keeps it), with "," as separator
-            const char *boxText; // "" when no box opens
-        };
-        const Step steps[] = {
-            {"35", "7", "6724520", ""},
-            {"7", "8", "", "k får inte var större än n"},
-            {"171", "5", "", "Floating point overflow."},
-            {"3", "-1", "0,25", ""},
-            {"abc", "7", "", ""},
-            {"170", "85", "9,14484184513155E49", ""},
-            {"-2147483648", "-2147483648", "", "Floating point overflow."},
-            {"  $23", "x7", "6724520", ""},
-            {"", "", "", ""},
-            {"0", "-170", "1,37790096779177E-307", ""},
+        // The presses of the behaviour table, round and round, each under its own separator.
+        const std::vector<behaviour::Press> &steps = behaviour::table().presses;
+        const auto q = [](std::u16string_view text) {
+            return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
         };
 
         QString shown = form->Label5->text();
-        int boxesSeen = 0;
+        int boxesSeen = 0, boxesDue = 0;
         for (int round = 0; round < 1000; ++round) {
-            if (round == 500) {
-                symbol = QStringLiteral(".");
+            const behaviour::Press &step = steps[static_cast<std::size_t>(round) % steps.size()];
+            if (q(step.separator) != symbol) {
+                // A notice of changed regional settings, as the desktop sends it.
+                symbol = q(step.separator);
                 QEvent change(QEvent::LocaleChange);
                 QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
             }
-            const Step &step = steps[static_cast<std::size_t>(round) % std::size(steps)];
             if (round % 250 == 100) {
                 // A paste of 10 MB into the n field: refused by the press, nothing shown.
                 form->Edit1->setText(tenMegabytes);
@@ -85,9 +75,9 @@ private slots:
                 form->Edit1->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
             } else {
-                form->Edit1->setText(QString::fromUtf8(step.n));
+                form->Edit1->setText(q(step.n));
             }
-            form->Edit2->setText(QString::fromUtf8(step.k));
+            form->Edit2->setText(q(step.k));
             const bool pasted = round % 250 == 100 || round % 13 == 0;
 
             const auto which = static_cast<std::size_t>(round);
@@ -96,20 +86,20 @@ private slots:
             if (pasted) {
                 QCOMPARE(boxes.size(), 0u);
             } else {
-                QCOMPARE(boxes.size(), *step.boxText ? 1u : 0u);
-                if (*step.boxText)
-                    QCOMPARE(boxes[0].text, QString::fromUtf8(step.boxText));
-                if (*step.answer) {
-                    shown = QString::fromUtf8(step.answer);
-                    if (round >= 500)
-                        shown.replace(u',', u'.');
-                }
+                const bool box = step.box != behaviour::Press::Box::None;
+                boxesDue += box ? 1 : 0;
+                QCOMPARE(boxes.size(), box ? 1u : 0u);
+                if (box)
+                    QCOMPARE(boxes[0].text, q(step.boxText));
+                if (step.label5)
+                    shown = q(*step.label5);
             }
             boxesSeen += static_cast<int>(boxes.size());
             QCOMPARE(form->Label5->text(), shown);
             QVERIFY(form->isEnabled());
         }
-        QVERIFY(boxesSeen > 250);
+        QCOMPARE(boxesSeen, boxesDue);
+        QVERIFY(boxesSeen > 150);
 
         // The window is as a user left it: usable, focused, and no box anywhere.
         QVERIFY(QApplication::activeModalWidget() == nullptr);
