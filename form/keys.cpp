@@ -2,6 +2,29 @@
 
 namespace vessmar {
 
+bool handleKey(std::string_view component, Key key, Modifiers held, KeyTarget &target) {
+    const KeyAction action = keyAction(component, key, held);
+    switch (action) {
+    case KeyAction::Default:
+        return false;
+    case KeyAction::Nothing:
+        return true;
+    case KeyAction::Press:
+        if (pressIsTheButtonsOwn(key))
+            return false;
+        target.press();
+        return true;
+    case KeyAction::FocusNext:
+    case KeyAction::FocusPrevious:
+        target.focus(focusTarget(component, action));
+        return true;
+    case KeyAction::CopyAnswer:
+        target.copyAnswer();
+        return true;
+    }
+    return false;
+}
+
 std::string_view keyName(Key key) {
     switch (key) {
     case Key::Enter:

@@ -14,6 +14,10 @@ namespace vessmar {
 // The keys that the window gives a meaning of its own; every other key is Key::Other.
 // Enter is the main keyboard's and the keypad's alike.
 enum class Key { Enter, Space, Tab, Escape, Left, Right, Up, Down, C, Other };
+// Every key that the window gives a meaning, in the order above.
+inline constexpr std::array<Key, 9> namedKeys{Key::Enter,  Key::Space, Key::Tab,
+                                              Key::Escape, Key::Left,  Key::Right,
+                                              Key::Up,     Key::Down,  Key::C};
 
 // The modifier keys held with a key. `meta` is the Command key of a Mac keyboard, the
 // Windows or Super key elsewhere.
@@ -111,6 +115,34 @@ constexpr std::string_view focusTarget(std::string_view from, KeyAction action) 
     }
     return {};
 }
+
+// Whether a Press by `key` is the push button's own: every push button presses itself on
+// Space, when the key comes up, with the pressed look while it is held; Enter presses at
+// once. Example: pressIsTheButtonsOwn(Key::Space) is true.
+constexpr bool pressIsTheButtonsOwn(Key key) {
+    return key == Key::Space;
+}
+
+// What a front end does for the actions of the keys, with its own means.
+class KeyTarget {
+public:
+    virtual ~KeyTarget() = default;
+    // Button1 is pressed, as by a click.
+    virtual void press() = 0;
+    // The focus moves, by the keyboard, to the tab stop called `component`; a field that
+    // it enters has its whole text selected.
+    virtual void focus(std::string_view component) = 0;
+    // The answer is copied (answerToCopy, form/answerlabel.h).
+    virtual void copyAnswer() = 0;
+};
+
+// Carries out what `key` with `held` does on `component` (keyAction) on `target`, and
+// returns whether the key is taken: true when the component's and the system's own
+// handling must not see it, false when it is theirs (Default, and a press that is the
+// button's own: pressIsTheButtonsOwn).
+// Example: handleKey("Button1", Key::Right, {}, target) calls target.focus("Edit1") and
+// returns true; handleKey("Edit1", Key::Other, {}, target) does nothing and returns false.
+bool handleKey(std::string_view component, Key key, Modifiers held, KeyTarget &target);
 
 // The names of the `Key` and `KeyAction` values, as the page's data and the tests write
 // them. Example: keyName(Key::Enter) == "Enter", actionName(KeyAction::Press) == "Press".

@@ -83,6 +83,27 @@ private:
     TForm2 &m_form;
 };
 
+// The keys' actions, on the form's components.
+class FormKeyTarget : public KeyTarget {
+public:
+    explicit FormKeyTarget(TForm2 &form) : m_form(form) {}
+    void press() override { m_form.Button1->click(); }
+    void focus(std::string_view component) override {
+        auto *next = m_form.findChild<QWidget *>(
+            QString::fromUtf8(component.data(), static_cast<qsizetype>(component.size())),
+            Qt::FindDirectChildrenOnly);
+        next->setFocus(Qt::TabFocusReason);
+        if (auto *field = qobject_cast<QLineEdit *>(next))
+            field->selectAll(); // entered by the keyboard: the whole text
+    }
+    void copyAnswer() override {
+        Application->guard([this] { m_form.copyAnswer(); });
+    }
+
+private:
+    TForm2 &m_form;
+};
+
 int screenDpi(const QScreen *screen) {
     return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInch()))
                   : windowLayout.designDpi;
@@ -236,35 +257,8 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto &key = static_cast<const QKeyEvent &>(*event);
-    const std::string name = watched->objectName().toStdString();
-    const KeyAction action = keyAction(name, ruleKey(key), ruleModifiers(key));
-    switch (action) {
-    case KeyAction::Default:
-        return false;
-    case KeyAction::Nothing:
-        return true;
-    case KeyAction::Press:
-        // The button presses itself on Space, when the key comes up, as every push button
-        // does; Enter presses at once.
-        if (ruleKey(key) == Key::Space)
-            return false;
-        Button1->click();
-        return true;
-    case KeyAction::FocusNext:
-    case KeyAction::FocusPrevious: {
-        const std::string_view target = focusTarget(name, action);
-        auto *next = component<QWidget>(std::string(target).c_str());
-        next->setFocus(action == KeyAction::FocusNext ? Qt::TabFocusReason
-                                                      : Qt::BacktabFocusReason);
-        if (auto *field = qobject_cast<QLineEdit *>(next))
-            field->selectAll(); // entered by the keyboard: the whole text
-        return true;
-    }
-    case KeyAction::CopyAnswer:
-        Application->guard([this] { copyAnswer(); });
-        return true;
-    }
-    return false;
+    FormKeyTarget target(*this);
+    return handleKey(watched->objectName().toStdString(), ruleKey(key), ruleModifiers(key), target);
 }
 
 void TForm2::showAnswerMenu(const QPoint &at) {

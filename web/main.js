@@ -167,8 +167,8 @@ for (const id of Object.keys(rules.focus)) {
         // Tab and Shift+Tab stay the browser's: it follows the same order (the document's)
         // and lets the keyboard out of the window at either end, as a page must.
         if (ruleKey(event) === 'Tab' && action.startsWith('Focus')) return;
-        // The button presses itself on Space, when the key comes up.
-        if (action === 'Press' && ruleKey(event) === 'Space') return;
+        // A press that the button makes itself, when the key comes up.
+        if (action === 'Press' && rules.ownPress.includes(ruleKey(event))) return;
         event.preventDefault();
         if (action === 'Press') {
             button1.click();

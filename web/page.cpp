@@ -210,7 +210,8 @@ std::string componentRules() {
 
 // The rules of keys and typing that must work before the module has loaded, as JSON for
 // the page's script: keyRules in their order, where FocusNext and FocusPrevious lead from
-// each tab stop, and the characters typing takes. Written into a script element, where
+// each tab stop, the keys whose press is the button's own, and the characters typing
+// takes. Written into a script element, where
 // "<" is escaped so that no "</script>" can end it.
 std::string rulesJson() {
     const auto held = [](Held rule) {
@@ -232,7 +233,15 @@ std::string rulesJson() {
                 ", \"FocusPrevious\": " +
                 jsonString(focusTarget(stop->name, KeyAction::FocusPrevious)) + "}";
     }
-    json += "}, \"typable\": " + jsonString(toUtf8(typableCharacters)) + "}";
+    json += "}, \"ownPress\": [";
+    std::string_view separator;
+    for (const Key key : namedKeys) {
+        if (pressIsTheButtonsOwn(key)) {
+            json += std::string(separator) + jsonString(keyName(key));
+            separator = ", ";
+        }
+    }
+    json += "], \"typable\": " + jsonString(toUtf8(typableCharacters)) + "}";
     std::string escapedJson;
     for (const char c : json)
         escapedJson += c == '<' ? std::string("\\u003c") : std::string(1, c);

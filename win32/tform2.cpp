@@ -38,6 +38,22 @@ private:
     TForm2 &m_form;
 };
 
+// The keys' actions, on the form's components.
+class FormKeyTarget : public KeyTarget {
+public:
+    explicit FormKeyTarget(TForm2 &form) : m_form(form) {}
+    void press() override {
+        const HWND button = m_form.Button1.handle();
+        SendMessageW(m_form.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+    }
+    void focus(std::string_view component) override { m_form.focusTabStop(component); }
+    void copyAnswer() override { win32::copyAnswer(m_form.handle(), m_form.Label5); }
+
+private:
+    TForm2 &m_form;
+};
+
 void registerWindowClass(WNDPROC windowProc) {
     static const ATOM registered = [windowProc] {
         const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -290,6 +306,11 @@ void TForm2::focusControl(HWND control, bool fromKeyboard) noexcept {
     SetFocus(control);
 }
 
+void TForm2::focusTabStop(std::string_view name) noexcept {
+    if (TControl *control = component(name))
+        focusControl(control->handle(), true);
+}
+
 std::string_view TForm2::tabStopName(HWND control) noexcept {
     if (control == nullptr)
         return {};
@@ -313,29 +334,8 @@ bool TForm2::preTranslateMessage(const MSG &message) noexcept {
     }
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
         return false;
-    const Key key = ruleKey(message.wParam);
-    const KeyAction action = keyAction(name, key, heldModifiers());
-    switch (action) {
-    case KeyAction::Default:
-        return false;
-    case KeyAction::Nothing:
-        return true;
-    case KeyAction::Press:
-        // The button presses itself on Space, when the key comes up; Enter presses at once.
-        if (key == Key::Space)
-            return false;
-        SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Button1.handle()), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Button1.handle()));
-        return true;
-    case KeyAction::FocusNext:
-    case KeyAction::FocusPrevious:
-        focusControl(component(focusTarget(name, action))->handle(), true);
-        return true;
-    case KeyAction::CopyAnswer:
-        win32::copyAnswer(handle(), Label5);
-        return true;
-    }
-    return false;
+    FormKeyTarget target(*this);
+    return handleKey(name, ruleKey(message.wParam), heldModifiers(), target);
 }
 
 void TForm2::onCommand(WPARAM wParam, LPARAM lParam) {

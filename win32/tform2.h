@@ -62,6 +62,10 @@ public:
     // Throws: nothing.
     void updateDefaultLook() noexcept;
 
+    // Gives the focus to the field or button called `name` as the keyboard does: a field's
+    // whole text is selected. Throws: nothing. Example: focusTabStop("Edit2").
+    void focusTabStop(std::string_view name) noexcept;
+
     // The resolution the layout is currently scaled to. Example: 96 at 100 %.
     int pixelsPerInch() const noexcept { return m_dpi; }
     // The client size the window keeps at the current resolution. Example: 479 x 455 at

@@ -67,8 +67,7 @@ std::optional<std::u16string> unlessDash(const std::string &field, const std::st
 }
 
 Key keyNamed(std::string_view name, int line) {
-    for (const Key key : {Key::Enter, Key::Space, Key::Tab, Key::Escape, Key::Left, Key::Right,
-                          Key::Up, Key::Down, Key::C})
+    for (const Key key : namedKeys)
         if (keyName(key) == name)
             return key;
     throw std::runtime_error("behaviour.tsv:" + std::to_string(line) + ": no key " +

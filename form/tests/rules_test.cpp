@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using namespace vessmar;
@@ -40,6 +42,43 @@ TEST(KeyAction, TheCommandKeyCopiesLikeCtrlAndModifiedArrowsAreLeftAlone) {
         EXPECT_EQ(keyAction(c.component, c.key, c.held), c.action)
             << c.component << " " << keyName(c.key) << ": "
             << actionName(keyAction(c.component, c.key, c.held));
+}
+
+// A front end's actions, recorded.
+struct RecordingTarget : KeyTarget {
+    std::string done;
+    void press() override { done += "press;"; }
+    void focus(std::string_view component) override {
+        done += "focus " + std::string(component) + ";";
+    }
+    void copyAnswer() override { done += "copy;"; }
+};
+
+TEST(HandleKey, CarriesTheActionOutAndLeavesTheOwnHandlingItsKeys) {
+    struct Case {
+        const char *component;
+        Key key;
+        Modifiers held;
+        bool taken;
+        const char *done;
+    };
+    const Case cases[] = {
+        {"Button1", Key::Enter, {}, true, "press;"},
+        {"Button1", Key::Space, {}, false, ""},           // the button's own press, on key up
+        {"Button1", Key::Space, {false, true}, true, ""}, // Ctrl+Space: taken, no press
+        {"Button1", Key::Left, {}, true, "focus Edit2;"},
+        {"Edit2", Key::Tab, {true}, true, "focus Edit1;"},
+        {"Button1", Key::C, {false, true}, true, "copy;"},
+        {"Edit1", Key::Enter, {}, true, ""},
+        {"Edit1", Key::Left, {}, false, ""}, // the caret's
+        {"Edit1", Key::Other, {}, false, ""},
+    };
+    for (const Case &c : cases) {
+        RecordingTarget target;
+        EXPECT_EQ(handleKey(c.component, c.key, c.held, target), c.taken)
+            << c.component << " " << keyName(c.key);
+        EXPECT_EQ(target.done, c.done) << c.component << " " << keyName(c.key);
+    }
 }
 
 TEST(FocusTarget, CyclesThroughTheTabStopsAndIsEmptyForEverythingElse) {

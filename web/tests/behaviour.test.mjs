@@ -9,6 +9,8 @@ import { fileURLToPath } from 'node:url';
 import {
     browserKinds,
     clickButton1,
+    clipboardText,
+    copyToClipboard,
     launchBrowser,
     openPage,
     pressKey,
@@ -58,35 +60,6 @@ function chord(text) {
 const tabStops = ['Edit1', 'Edit2', 'Button1'];
 
 const announced = (page) => page.evaluate(() => document.getElementById('Announcement').textContent);
-
-// Puts `text` on the clipboard the way a user does (select, Ctrl+C) in a scratch field.
-async function copyToClipboard(page, text) {
-    await page.evaluate((value) => {
-        const scratch = document.createElement('textarea');
-        scratch.id = 'Scratch';
-        scratch.value = value;
-        document.body.append(scratch);
-    }, text);
-    await page.focus('#Scratch');
-    await pressKey(page, 'KeyA', ['Control']);
-    await pressKey(page, 'KeyC', ['Control']);
-    await page.$eval('#Scratch', (scratch) => scratch.remove());
-}
-
-// The clipboard's text, read by pasting it (Ctrl+V) into a scratch field.
-async function clipboardText(page) {
-    await page.evaluate(() => {
-        const scratch = document.createElement('textarea');
-        scratch.id = 'Scratch';
-        document.body.append(scratch);
-    });
-    await page.focus('#Scratch');
-    await pressKey(page, 'KeyV', ['Control']);
-    return page.$eval('#Scratch', (scratch) => {
-        scratch.remove();
-        return scratch.value;
-    });
-}
 
 for (const kind of browserKinds) {
     describe(`${kind}: the behaviour table`, () => {

@@ -196,4 +196,33 @@ export async function pressKey(page, key, modifiers = []) {
     for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
 }
 
+// Puts `text` on the clipboard the way a user does (select, Ctrl+C) in a scratch field.
+export async function copyToClipboard(page, text) {
+    await page.evaluate((value) => {
+        const scratch = document.createElement('textarea');
+        scratch.id = 'Scratch';
+        scratch.value = value;
+        document.body.append(scratch);
+    }, text);
+    await page.focus('#Scratch');
+    await pressKey(page, 'KeyA', ['Control']);
+    await pressKey(page, 'KeyC', ['Control']);
+    await page.$eval('#Scratch', (scratch) => scratch.remove());
+}
+
+// The clipboard's text, read by pasting it (Ctrl+V) into a scratch field.
+export async function clipboardText(page) {
+    await page.evaluate(() => {
+        const scratch = document.createElement('textarea');
+        scratch.id = 'Scratch';
+        document.body.append(scratch);
+    });
+    await page.focus('#Scratch');
+    await pressKey(page, 'KeyV', ['Control']);
+    return page.$eval('#Scratch', (scratch) => {
+        scratch.remove();
+        return scratch.value;
+    });
+}
+
 export { serveSite };

@@ -11,6 +11,8 @@ import { fileURLToPath } from 'node:url';
 import {
     browserKinds,
     clickButton1,
+    clipboardText,
+    copyToClipboard,
     launchBrowser,
     openPage,
     pressKey,
@@ -37,35 +39,6 @@ function layoutTable() {
     const rows = {};
     for (const { name, kind, rect } of readLayout().components) rows[name] = { kind, ...rect };
     return rows;
-}
-
-// Puts `text` on the clipboard the way a user does (select, Ctrl+C) in a scratch field.
-async function copyToClipboard(page, text) {
-    await page.evaluate((value) => {
-        const scratch = document.createElement('textarea');
-        scratch.id = 'Scratch';
-        scratch.value = value;
-        document.body.append(scratch);
-    }, text);
-    await page.focus('#Scratch');
-    await pressKey(page, 'KeyA', ['Control']);
-    await pressKey(page, 'KeyC', ['Control']);
-    await page.$eval('#Scratch', (scratch) => scratch.remove());
-}
-
-// The clipboard's text, read by pasting it (Ctrl+V) into a scratch field.
-async function clipboardText(page) {
-    await page.evaluate(() => {
-        const scratch = document.createElement('textarea');
-        scratch.id = 'Scratch';
-        document.body.append(scratch);
-    });
-    await page.focus('#Scratch');
-    await pressKey(page, 'KeyV', ['Control']);
-    return page.$eval('#Scratch', (scratch) => {
-        scratch.remove();
-        return scratch.value;
-    });
 }
 
 async function clickOk(page) {
