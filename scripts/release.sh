@@ -14,8 +14,9 @@
 #
 # Code signing, when VESSMAR_SIGN_PKCS12 names a PKCS#12 file (certificate and key):
 #   VESSMAR_SIGN_PKCS12      the PKCS#12 file
-#   VESSMAR_SIGN_PASSWORD    its password (may be empty); passed to osslsigncode on its
-#                            standard input, never on a command line
+#   VESSMAR_SIGN_PASSWORD    its password (may be empty); handed to osslsigncode in a
+#                            private temporary file (made under umask 077, removed
+#                            however the script ends), never on a command line
 #   VESSMAR_SIGN_TIMESTAMP   optional: an RFC 3161 timestamp server's address; without
 #                            it the signatures carry no timestamp
 # Each vessmar.exe is signed before it goes into its zip and installer, and each
@@ -51,22 +52,38 @@ else
     echo "No code-signing certificate (VESSMAR_SIGN_PKCS12): nothing is signed" >&2
 fi
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A signal ends the script through its exit, so that the folder (and the password file
+# in it) goes then too.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The password goes to osslsigncode in a file only this user can read: Debian 12's
+# osslsigncode 2.5 cannot read it from standard input (-readpass - names a file there),
+# and a command line is visible to every user. printf is the shell's own, no process.
+if [ -n "$signing" ] && [ -n "${VESSMAR_SIGN_PASSWORD:-}" ]; then
+    password=$work/password
+    (umask 077 && printf '%s' "$VESSMAR_SIGN_PASSWORD" >"$password")
+fi
+
 # sign FILE: signs a Windows executable in place.
 sign() {
     [ -n "$signing" ] || return 0
-    set -- "$1" -pkcs12 "$VESSMAR_SIGN_PKCS12" -readpass - -h sha256 -n "vessmar" \
+    set -- "$1" -pkcs12 "$VESSMAR_SIGN_PKCS12" -h sha256 -n "vessmar" \
         -in "$1" -out "$1.signed"
+    if [ -n "${password:-}" ]; then
+        set -- "$@" -readpass "$password"
+    fi
     if [ -n "${VESSMAR_SIGN_TIMESTAMP:-}" ]; then
         set -- "$@" -ts "$VESSMAR_SIGN_TIMESTAMP"
     fi
     file=$1
     shift
-    printf '%s' "${VESSMAR_SIGN_PASSWORD:-}" | osslsigncode sign "$@" >&2
+    osslsigncode sign "$@" >&2 </dev/null
     mv "$file.signed" "$file"
 }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 src=$work/vessmar-$version
 mkdir -p "$src"
 git archive --format=tar HEAD | tar -x -C "$src"
