@@ -36,8 +36,6 @@ if [ -d "$out" ] && [ -n "$(ls -A "$out")" ] && [ ! -f "$out/SHA256SUMS" ]; then
     exit 1
 fi
 
-version=$(sed -n 's/^project(vessmar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
 
 signing=""
 if [ -n "${VESSMAR_SIGN_PKCS12:-}" ]; then
@@ -84,9 +82,10 @@ sign() {
     osslsigncode sign "$@" >&2 </dev/null
     mv "$file.signed" "$file"
 }
-src=$work/vessmar-$version
+src=$work/src
 mkdir -p "$src"
 git archive --format=tar HEAD | tar -x -C "$src"
+version=$(scripts/version.sh "$src")
 
 rm -rf "$out"
 mkdir -p "$out"

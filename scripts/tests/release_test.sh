@@ -46,7 +46,7 @@ out=$(VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD="$password" \
     scripts/release.sh "$work/release" | tail -n 1)
 check "the release prints its folder" test "$out" = "$work/release"
 
-version=$(sed -n 's/^project(vessmar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(scripts/version.sh)
 expected="vessmar-$version-win64.zip vessmar-$version-win64-setup.exe
 vessmar-$version-win32.zip vessmar-$version-win32-setup.exe vessmar_${version}_amd64.deb"
 [ -x scripts/build-web.sh ] && expected="$expected vessmar-$version-web.zip"
