@@ -12,6 +12,13 @@
 # download. DIR is emptied first; a DIR that holds anything but an earlier release is
 # refused, so that a mistyped folder is never wiped.
 #
+# The same commit gives the same bytes, whatever the folder, the time, the time zone, the
+# locale, the umask or the machine's load (scripts/verify-release.sh checks it): every
+# packed file carries the commit's time (SOURCE_DATE_EPOCH), packs list their files in
+# a fixed order, the Windows programs carry no link time, and no binary holds a build
+# folder. Each download carries the notices of what it holds that is not ours
+# (packaging/notices.list).
+#
 # Code signing, when VESSMAR_SIGN_PKCS12 names a PKCS#12 file (certificate and key):
 #   VESSMAR_SIGN_PKCS12      the PKCS#12 file
 #   VESSMAR_SIGN_PASSWORD    its password (may be empty); handed to osslsigncode in a
@@ -26,7 +33,12 @@ set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
 . scripts/packages.sh
-ensurePackages git cmake ninja-build zip >&2
+ensurePackages git cmake ninja-build python3 >&2
+# Files are written with the same modes under any umask (the Debian package's members
+# take theirs from the files cpack writes).
+umask 022
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
 
 out=${1:-release}
 case $out in /*) ;; *) out=$top/$out ;; esac
@@ -96,9 +108,9 @@ for target in x86_64-w64-mingw32 i686-w64-mingw32; do
     build=$work/build-$target
     cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$target.cmake" >&2
-    cmake --build "$build" --target vessmar >&2
+    cmake --build "$build" -j2 --target vessmar >&2
     sign "$build/win32/vessmar.exe"
-    cmake --build "$build" --target windows_downloads >&2
+    cmake --build "$build" -j2 --target windows_downloads >&2
     for download in "$build"/vessmar-"$version"-win*.zip "$build"/vessmar-"$version"-win*-setup.exe; do
         cp "$download" "$out/"
     done
@@ -112,14 +124,17 @@ ensurePackages $BUILD_PACKAGES >&2
 build=$work/build-linux
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF \
     -DVESSMAR_BENCHMARKS=OFF >&2
-cmake --build "$build" >&2
+cmake --build "$build" -j2 >&2
 (cd "$build" && cpack -G DEB >&2)
 cp "$build"/vessmar_"$version"_*.deb "$out/"
 
-# The web site, where this version has one.
+# The web site, where this version has one, with the notices of what the WebAssembly
+# module holds beside the page (linked from nowhere).
 if [ -x "$src/scripts/build-web.sh" ]; then
     site=$("$src/scripts/build-web.sh" "$work/build-web" | tail -n 1)
-    (cd "$site" && zip -q -r -X "$out/vessmar-$version-web.zip" .)
+    cmake -DLIST="$src/packaging/notices.list" -DDOWNLOAD=web -DOUT="$site/NOTICES.txt" \
+        -P "$src/packaging/notices.cmake" >&2
+    python3 "$src/packaging/zip.py" "$out/vessmar-$version-web.zip" "$SOURCE_DATE_EPOCH" "$site"
 fi
 
 (cd "$out" && sha256sum -- * >SHA256SUMS)

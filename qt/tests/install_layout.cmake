@@ -11,7 +11,8 @@ foreach(file
         share/applications/${ID}.desktop
         share/metainfo/${ID}.metainfo.xml
         share/icons/hicolor/64x64/apps/${ID}.png
-        share/icons/hicolor/scalable/apps/${ID}.svg)
+        share/icons/hicolor/scalable/apps/${ID}.svg
+        share/doc/vessmar/copyright)
     if(NOT EXISTS "${STAGE}/${file}")
         message(FATAL_ERROR "missing after install: ${file}")
     endif()
@@ -19,6 +20,6 @@ endforeach()
 # Nothing of the tests, benchmarks or libraries is installed.
 file(GLOB_RECURSE installed RELATIVE "${STAGE}" "${STAGE}/*")
 list(LENGTH installed count)
-if(NOT count EQUAL 5)
+if(NOT count EQUAL 6)
     message(FATAL_ERROR "unexpected installed files: ${installed}")
 endif()

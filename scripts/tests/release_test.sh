@@ -5,11 +5,15 @@
 # that verifies against that certificate, and that SHA256SUMS covers every file and
 # checks. Also: an unreadable certificate stops the release before anything is built,
 # a folder holding other files is never emptied, and a changed download fails the sums.
+# And an unsigned release: it is rebuilt byte for byte in another folder, time zone,
+# locale and umask (scripts/verify-release.sh), every download holds the notices that
+# packaging/notices.list gives it, the Debian package passes lintian's copyright checks,
+# and each signed program is the unsigned one plus its signature.
 #   scripts/tests/release_test.sh
 set -eu
 cd "$(dirname "$0")/../.."
 . scripts/packages.sh
-ensurePackages openssl osslsigncode unzip >&2
+ensurePackages openssl osslsigncode unzip lintian >&2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,6 +58,34 @@ for file in $expected; do
     check "$file is in the release" test -s "$out/$file"
 done
 
+# The unsigned release: reproducible, with its notices.
+plain=$(scripts/release.sh "$work/plain" | tail -n 1)
+check "an unsigned release is rebuilt byte for byte" scripts/verify-release.sh "$plain"
+cat "$work/last.log"
+notices() { # notices KIND FILE: FILE holds the notices notices.list gives KIND
+    cmake -DLIST=packaging/notices.list -DDOWNLOAD="$1" -DFILE="$2" \
+        -P packaging/tests/check-notices.cmake
+}
+for zip in "$plain"/*-win*.zip; do
+    unpacked=$work/plain-unpacked/$(basename "$zip" .zip)
+    mkdir -p "$unpacked"
+    unzip -q "$zip" -d "$unpacked"
+    check "$(basename "$zip") holds the notices" notices windows "$unpacked/NOTICES.txt"
+done
+if [ -x scripts/build-web.sh ]; then
+    unzip -q "$plain/vessmar-$version-web.zip" -d "$work/plain-site"
+    check "the site holds the notices" notices web "$work/plain-site/NOTICES.txt"
+    check "and links them from nowhere" sh -c '! grep -rl NOTICES "$1" | grep -v NOTICES.txt' - "$work/plain-site"
+fi
+# (The installers' notices are checked where one is installed: windows_installer_test.)
+dpkg-deb -x "$plain/vessmar_${version}_amd64.deb" "$work/plain-deb"
+check "the Debian package holds the notices" notices deb "$work/plain-deb/usr/share/doc/vessmar/copyright"
+# lintian's errors on the copyright file (it must exist, be in Debian's format and name
+# every licence); other tags (a changelog, a manual page) are not this test's concern.
+lintian --tag-display-limit 0 "$plain/vessmar_${version}_amd64.deb" >"$work/lintian.log" 2>&1 || true
+check "lintian finds no copyright error" sh -c '! grep -E "^E: .*(copyright|licen[cs]e|dep5)" "$1"' - "$work/lintian.log"
+check "lintian ran" grep -q . "$work/lintian.log"
+
 verify() { # verify EXE: signed, and the signature verifies against the test certificate
     osslsigncode verify -CAfile "$work/cert.pem" -in "$1" && \
         osslsigncode verify -CAfile "$work/cert.pem" -in "$1" | grep -q "vessmar release test"
@@ -66,6 +98,14 @@ for zip in "$out"/*-win*.zip; do
     mkdir -p "$unpacked"
     unzip -q "$zip" -d "$unpacked"
     check "vessmar.exe in $(basename "$zip") is signed" verify "$unpacked/vessmar.exe"
+    # Signing is the last step: without its signature the program is the unsigned one.
+    osslsigncode remove-signature -in "$unpacked/vessmar.exe" -out "$unpacked/stripped.exe" >/dev/null
+    check "vessmar.exe in $(basename "$zip") less its signature is the unsigned program" \
+        cmp "$unpacked/stripped.exe" "$work/plain-unpacked/$(basename "$zip" .zip)/vessmar.exe"
+done
+for file in vessmar_${version}_amd64.deb vessmar-$version-web.zip; do
+    [ -f "$plain/$file" ] || continue
+    check "$file is the same signed or not" cmp "$out/$file" "$plain/$file"
 done
 
 # The sums: one line for every other file, and they check.
