@@ -13,6 +13,13 @@ if(NOT MSVC)
         "$<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")
 endif()
 
+# The Windows programs carry no link time in their PE header (zero instead). Set here
+# rather than in the toolchain files, so that build folders configured before apply it
+# too.
+if(MINGW)
+    add_link_options(-Wl,--no-insert-timestamp)
+endif()
+
 # The time every packed file carries (the Windows zips and installers, the Debian
 # package, the site's zip): SOURCE_DATE_EPOCH when set (scripts/release.sh sets the
 # commit's time), else the time of the commit the sources are checked out at, else a

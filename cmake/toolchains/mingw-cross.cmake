@@ -1,7 +1,6 @@
 # Shared by the Windows cross toolchains: VESSMAR_TRIPLET names Debian's mingw-w64
 # compiler. Everything is linked statically, so that a program needs no DLL of the
-# compiler beside it. The linker writes no time stamp into the PE header (zero instead),
-# so that the same sources give the same program.
+# compiler beside it.
 set(CMAKE_C_COMPILER ${VESSMAR_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${VESSMAR_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${VESSMAR_TRIPLET}-windres)
@@ -10,4 +9,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
