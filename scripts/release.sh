@@ -137,5 +137,6 @@ if [ -x "$src/scripts/build-web.sh" ]; then
     python3 "$src/packaging/zip.py" "$out/vessmar-$version-web.zip" "$SOURCE_DATE_EPOCH" "$site"
 fi
 
-(cd "$out" && sha256sum -- * >SHA256SUMS)
+# In byte order of the names, whatever the locale's collation.
+(cd "$out" && files=$(LC_ALL=C ls) && sha256sum -- $files >SHA256SUMS)
 echo "$out"
