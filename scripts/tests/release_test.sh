@@ -80,11 +80,11 @@ fi
 # (The installers' notices are checked where one is installed: windows_installer_test.)
 dpkg-deb -x "$plain/vessmar_${version}_amd64.deb" "$work/plain-deb"
 check "the Debian package holds the notices" notices deb "$work/plain-deb/usr/share/doc/vessmar/copyright"
-# lintian's errors on the copyright file (it must exist, be in Debian's format and name
-# every licence); other tags (a changelog, a manual page) are not this test's concern.
-lintian --tag-display-limit 0 "$plain/vessmar_${version}_amd64.deb" >"$work/lintian.log" 2>&1 || true
-check "lintian finds no copyright error" sh -c '! grep -E "^E: .*(copyright|licen[cs]e|dep5)" "$1"' - "$work/lintian.log"
-check "lintian ran" grep -q . "$work/lintian.log"
+# lintian finds no error, its copyright checks' included (the file must exist, be in
+# Debian's format and name every licence). The package has no changelog, which a
+# Debian package gets from its source package.
+check "lintian finds no error in the Debian package" \
+    lintian --fail-on error --suppress-tags no-changelog "$plain/vessmar_${version}_amd64.deb"
 
 verify() { # verify EXE: signed, and the signature verifies against the test certificate
     osslsigncode verify -CAfile "$work/cert.pem" -in "$1" && \
