@@ -99,9 +99,10 @@ for zip in "$out"/*-win*.zip; do
     unzip -q "$zip" -d "$unpacked"
     check "vessmar.exe in $(basename "$zip") is signed" verify "$unpacked/vessmar.exe"
     # Signing is the last step: without its signature the program is the unsigned one.
-    osslsigncode remove-signature -in "$unpacked/vessmar.exe" -out "$unpacked/stripped.exe" >/dev/null
     check "vessmar.exe in $(basename "$zip") less its signature is the unsigned program" \
-        cmp "$unpacked/stripped.exe" "$work/plain-unpacked/$(basename "$zip" .zip)/vessmar.exe"
+        sh -c 'osslsigncode remove-signature -in "$1" -out "$2" && cmp "$2" "$3"' - \
+        "$unpacked/vessmar.exe" "$unpacked/stripped.exe" \
+        "$work/plain-unpacked/$(basename "$zip" .zip)/vessmar.exe"
 done
 for file in vessmar_${version}_amd64.deb vessmar-$version-web.zip; do
     [ -f "$plain/$file" ] || continue
