@@ -33,7 +33,8 @@ set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
 . scripts/packages.sh
-ensurePackages git cmake ninja-build python3 >&2
+# (g++: CMake's configure step, which scripts/version.sh asks for the version, needs it.)
+ensurePackages git cmake ninja-build g++ python3 >&2
 # Files are written with the same modes under any umask (the Debian package's members
 # take theirs from the files cpack writes).
 umask 022
