@@ -17,7 +17,7 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends 
 # The package goes again however the check ends.
 trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y vessmar >/dev/null' EXIT
 
-entry=/usr/share/applications/se.vemtra.vessmar.desktop
+entry=$(dpkg -L vessmar | grep '^/usr/share/applications/.*\.desktop$')
 desktop-file-validate "$entry"
 command=$(sed -n 's/^Exec=//p' "$entry")
 qt/tests/xprobe/smoke.sh "$build/qt/tests/xprobe/xprobe" "$(command -v "$command")"

@@ -12,10 +12,18 @@
 # download. DIR is emptied first; a DIR that holds anything but an earlier release is
 # refused, so that a mistyped folder is never wiped.
 #
+# The same commit gives the same bytes, whatever the folder, the time, the time zone, the
+# locale, the umask or the machine's load (scripts/verify-release.sh checks it): every
+# packed file carries the commit's time (SOURCE_DATE_EPOCH), packs list their files in
+# a fixed order, the Windows programs carry no link time, and no binary holds a build
+# folder. Each download carries the notices of what it holds that is not ours
+# (packaging/notices.list).
+#
 # Code signing, when VESSMAR_SIGN_PKCS12 names a PKCS#12 file (certificate and key):
 #   VESSMAR_SIGN_PKCS12      the PKCS#12 file
-#   VESSMAR_SIGN_PASSWORD    its password (may be empty); passed to osslsigncode on its
-#                            standard input, never on a command line
+#   VESSMAR_SIGN_PASSWORD    its password (may be empty); handed to osslsigncode in a
+#                            private temporary file (made under umask 077, removed
+#                            however the script ends), never on a command line
 #   VESSMAR_SIGN_TIMESTAMP   optional: an RFC 3161 timestamp server's address; without
 #                            it the signatures carry no timestamp
 # Each vessmar.exe is signed before it goes into its zip and installer, and each
@@ -25,7 +33,13 @@ set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
 . scripts/packages.sh
-ensurePackages git cmake ninja-build zip >&2
+# (g++: CMake's configure step, which scripts/version.sh asks for the version, needs it.)
+ensurePackages git cmake ninja-build g++ python3 >&2
+# Files are written with the same modes under any umask (the Debian package's members
+# take theirs from the files cpack writes).
+umask 022
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
 
 out=${1:-release}
 case $out in /*) ;; *) out=$top/$out ;; esac
@@ -35,8 +49,6 @@ if [ -d "$out" ] && [ -n "$(ls -A "$out")" ] && [ ! -f "$out/SHA256SUMS" ]; then
     exit 1
 fi
 
-version=$(sed -n 's/^project(vessmar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
 
 signing=""
 if [ -n "${VESSMAR_SIGN_PKCS12:-}" ]; then
@@ -51,25 +63,42 @@ else
     echo "No code-signing certificate (VESSMAR_SIGN_PKCS12): nothing is signed" >&2
 fi
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A signal ends the script through its exit, so that the folder (and the password file
+# in it) goes then too.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The password goes to osslsigncode in a file only this user can read: Debian 12's
+# osslsigncode 2.5 cannot read it from standard input (-readpass - names a file there),
+# and a command line is visible to every user. printf is the shell's own, no process.
+if [ -n "$signing" ] && [ -n "${VESSMAR_SIGN_PASSWORD:-}" ]; then
+    password=$work/password
+    (umask 077 && printf '%s' "$VESSMAR_SIGN_PASSWORD" >"$password")
+fi
+
 # sign FILE: signs a Windows executable in place.
 sign() {
     [ -n "$signing" ] || return 0
-    set -- "$1" -pkcs12 "$VESSMAR_SIGN_PKCS12" -readpass - -h sha256 -n "vessmar" \
+    set -- "$1" -pkcs12 "$VESSMAR_SIGN_PKCS12" -h sha256 -n "vessmar" \
         -in "$1" -out "$1.signed"
+    if [ -n "${password:-}" ]; then
+        set -- "$@" -readpass "$password"
+    fi
     if [ -n "${VESSMAR_SIGN_TIMESTAMP:-}" ]; then
         set -- "$@" -ts "$VESSMAR_SIGN_TIMESTAMP"
     fi
     file=$1
     shift
-    printf '%s' "${VESSMAR_SIGN_PASSWORD:-}" | osslsigncode sign "$@" >&2
+    osslsigncode sign "$@" >&2 </dev/null
     mv "$file.signed" "$file"
 }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-src=$work/vessmar-$version
+src=$work/src
 mkdir -p "$src"
 git archive --format=tar HEAD | tar -x -C "$src"
+version=$(scripts/version.sh "$src")
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -80,9 +109,9 @@ for target in x86_64-w64-mingw32 i686-w64-mingw32; do
     build=$work/build-$target
     cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$target.cmake" >&2
-    cmake --build "$build" --target vessmar >&2
+    cmake --build "$build" -j2 --target vessmar >&2
     sign "$build/win32/vessmar.exe"
-    cmake --build "$build" --target windows_downloads >&2
+    cmake --build "$build" -j2 --target windows_downloads >&2
     for download in "$build"/vessmar-"$version"-win*.zip "$build"/vessmar-"$version"-win*-setup.exe; do
         cp "$download" "$out/"
     done
@@ -96,15 +125,19 @@ ensurePackages $BUILD_PACKAGES >&2
 build=$work/build-linux
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF \
     -DVESSMAR_BENCHMARKS=OFF >&2
-cmake --build "$build" >&2
+cmake --build "$build" -j2 >&2
 (cd "$build" && cpack -G DEB >&2)
 cp "$build"/vessmar_"$version"_*.deb "$out/"
 
-# The web site, where this version has one.
+# The web site, where this version has one, with the notices of what the WebAssembly
+# module holds beside the page (linked from nowhere).
 if [ -x "$src/scripts/build-web.sh" ]; then
     site=$("$src/scripts/build-web.sh" "$work/build-web" | tail -n 1)
-    (cd "$site" && zip -q -r -X "$out/vessmar-$version-web.zip" .)
+    cmake -DLIST="$src/packaging/notices.list" -DDOWNLOAD=web -DOUT="$site/NOTICES.txt" \
+        -P "$src/packaging/notices.cmake" >&2
+    python3 "$src/packaging/zip.py" "$out/vessmar-$version-web.zip" "$SOURCE_DATE_EPOCH" "$site"
 fi
 
-(cd "$out" && sha256sum -- * >SHA256SUMS)
+# In byte order of the names, whatever the locale's collation.
+(cd "$out" && files=$(LC_ALL=C ls) && sha256sum -- $files >SHA256SUMS)
 echo "$out"

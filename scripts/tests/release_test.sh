@@ -5,11 +5,15 @@
 # that verifies against that certificate, and that SHA256SUMS covers every file and
 # checks. Also: an unreadable certificate stops the release before anything is built,
 # a folder holding other files is never emptied, and a changed download fails the sums.
+# And an unsigned release: it is rebuilt byte for byte in another folder, time zone,
+# locale and umask (scripts/verify-release.sh), every download holds the notices that
+# packaging/notices.list gives it, the Debian package passes lintian's copyright checks,
+# and each signed program is the unsigned one plus its signature.
 #   scripts/tests/release_test.sh
 set -eu
 cd "$(dirname "$0")/../.."
 . scripts/packages.sh
-ensurePackages openssl osslsigncode unzip >&2
+ensurePackages openssl osslsigncode unzip lintian >&2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -46,13 +50,41 @@ out=$(VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD="$password" \
     scripts/release.sh "$work/release" | tail -n 1)
 check "the release prints its folder" test "$out" = "$work/release"
 
-version=$(sed -n 's/^project(vessmar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(scripts/version.sh)
 expected="vessmar-$version-win64.zip vessmar-$version-win64-setup.exe
 vessmar-$version-win32.zip vessmar-$version-win32-setup.exe vessmar_${version}_amd64.deb"
 [ -x scripts/build-web.sh ] && expected="$expected vessmar-$version-web.zip"
 for file in $expected; do
     check "$file is in the release" test -s "$out/$file"
 done
+
+# The unsigned release: reproducible, with its notices.
+plain=$(scripts/release.sh "$work/plain" | tail -n 1)
+check "an unsigned release is rebuilt byte for byte" scripts/verify-release.sh "$plain"
+cat "$work/last.log"
+notices() { # notices KIND FILE: FILE holds the notices notices.list gives KIND
+    cmake -DLIST=packaging/notices.list -DDOWNLOAD="$1" -DFILE="$2" \
+        -P packaging/tests/check-notices.cmake
+}
+for zip in "$plain"/*-win*.zip; do
+    unpacked=$work/plain-unpacked/$(basename "$zip" .zip)
+    mkdir -p "$unpacked"
+    unzip -q "$zip" -d "$unpacked"
+    check "$(basename "$zip") holds the notices" notices windows "$unpacked/NOTICES.txt"
+done
+if [ -x scripts/build-web.sh ]; then
+    unzip -q "$plain/vessmar-$version-web.zip" -d "$work/plain-site"
+    check "the site holds the notices" notices web "$work/plain-site/NOTICES.txt"
+    check "and links them from nowhere" sh -c '! grep -rl NOTICES "$1" | grep -v NOTICES.txt' - "$work/plain-site"
+fi
+# (The installers' notices are checked where one is installed: windows_installer_test.)
+dpkg-deb -x "$plain/vessmar_${version}_amd64.deb" "$work/plain-deb"
+check "the Debian package holds the notices" notices deb "$work/plain-deb/usr/share/doc/vessmar/copyright"
+# lintian finds no error, its copyright checks' included (the file must exist, be in
+# Debian's format and name every licence). The package has no changelog, which a
+# Debian package gets from its source package.
+check "lintian finds no error in the Debian package" \
+    lintian --fail-on error --suppress-tags no-changelog "$plain/vessmar_${version}_amd64.deb"
 
 verify() { # verify EXE: signed, and the signature verifies against the test certificate
     osslsigncode verify -CAfile "$work/cert.pem" -in "$1" && \
@@ -66,6 +98,15 @@ for zip in "$out"/*-win*.zip; do
     mkdir -p "$unpacked"
     unzip -q "$zip" -d "$unpacked"
     check "vessmar.exe in $(basename "$zip") is signed" verify "$unpacked/vessmar.exe"
+    # Signing is the last step: without its signature the program is the unsigned one.
+    check "vessmar.exe in $(basename "$zip") less its signature is the unsigned program" \
+        sh -c 'osslsigncode remove-signature -in "$1" -out "$2" && cmp "$2" "$3"' - \
+        "$unpacked/vessmar.exe" "$unpacked/stripped.exe" \
+        "$work/plain-unpacked/$(basename "$zip" .zip)/vessmar.exe"
+done
+for file in vessmar_${version}_amd64.deb vessmar-$version-web.zip; do
+    [ -f "$plain/$file" ] || continue
+    check "$file is the same signed or not" cmp "$out/$file" "$plain/$file"
 done
 
 # The sums: one line for every other file, and they check.

@@ -228,6 +228,9 @@ TEST_P(ShippedProgram, HoldsTheManifest) {
              R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
              R"(publicKeyToken="6595b64144ccf1df")",
              R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)",
+             // The program's own identity, written from the root CMakeLists.txt.
+             R"(<assemblyIdentity type="win32" name=")" VESSMAR_ID R"(" version=")" VESSMAR_VERSION
+             R"(")",
              "{e2011457-1546-43c5-a5fe-008deee3d3f0}", // Vista
              "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", // 7
              "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", // 8
@@ -247,27 +250,31 @@ TEST_P(ShippedProgram, HoldsTheVersionRecord) {
     VS_FIXEDFILEINFO *fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void **>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u); // 1.0
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000000u); // .0.0
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000000u);
+    // Two 16-bit parts in each 32-bit half: major.minor, patch.tweak.
+    constexpr DWORD versionMS = (VESSMAR_VERSION_MAJOR << 16) | VESSMAR_VERSION_MINOR;
+    constexpr DWORD versionLS = (VESSMAR_VERSION_PATCH << 16) | VESSMAR_VERSION_TWEAK;
+    EXPECT_EQ(fixed->dwFileVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, versionLS);
+    EXPECT_EQ(fixed->dwProductVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, versionLS);
     EXPECT_EQ(fixed->dwFileFlags, 0u);
     EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
     struct Entry {
-        const wchar_t *key, *value;
+        const wchar_t *key;
+        std::string value; // ASCII
     };
     for (const Entry &entry :
-         {Entry{L"FileDescription", L"vessmar"}, Entry{L"FileVersion", L"1.0.0.0"},
-          Entry{L"ProgramID", L"se.vemtra.vessmar"}, Entry{L"ProductName", L"vessmar"},
-          Entry{L"ProductVersion", L"1.0.0.0"}}) {
+         {Entry{L"FileDescription", "vessmar"}, Entry{L"FileVersion", VESSMAR_VERSION},
+          Entry{L"ProgramID", VESSMAR_ID}, Entry{L"ProductName", "vessmar"},
+          Entry{L"ProductVersion", VESSMAR_VERSION}}) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904E4\\") + entry.key;
         wchar_t *value = nullptr;
         ASSERT_TRUE(VerQueryValueW(record.data(), query.c_str(), reinterpret_cast<void **>(&value),
                                    &length))
             << std::string(query.begin(), query.end());
-        EXPECT_EQ(std::wstring(value), entry.value);
+        EXPECT_EQ(std::wstring(value), std::wstring(entry.value.begin(), entry.value.end()));
     }
 
     WORD *translation = nullptr;
