@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ranges>
+#include <string>
 #include <vector>
 
 namespace vessmar {
@@ -62,12 +64,12 @@ private:
 // Adds one unit in the last place of `digits`, carrying left. Returns false when the
 // carry passes the first digit (the digits were all 9 and are now all 0).
 bool incrementDigits(std::string &digits) {
-    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
-        if (*digit != '9') {
-            ++*digit;
+    for (char &digit : std::views::reverse(digits)) {
+        if (digit != '9') {
+            ++digit;
             return true;
         }
-        *digit = '0';
+        digit = '0';
     }
     return false;
 }

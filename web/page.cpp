@@ -294,7 +294,8 @@ bool write(const std::string &folder, std::string_view file, const std::string &
 
 } // namespace vessmar::web
 
-int main(int argc, char **argv) {
+// A build step: an exception that escapes ends it unsuccessfully, which fails the build.
+int main(int argc, char **argv) { // NOLINT(bugprone-exception-escape)
     using namespace vessmar::web;
     if (argc != 2) {
         std::cerr << "usage: page <output folder>\n";
