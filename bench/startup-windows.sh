@@ -5,11 +5,21 @@
 # in the build's private Wine prefix; medians (min-max) and the ratios paired per round
 # against each floor; then the size of each Windows program.
 #   bench/startup-windows.sh [64-bit Windows build folder] [rounds] [32-bit build folder]
+# (default: build-x86_64-w64-mingw32/ and build-i686-w64-mingw32/, built first)
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-x86_64-w64-mingw32}
 rounds=${2:-21}
 build32=${3:-build-i686-w64-mingw32}
+if [ -z "${1:-}" ]; then
+    # Without folders: the presets of both Windows targets (CMakePresets.json), built as
+    # far as needed.
+    cmake --preset x86_64-w64-mingw32 >/dev/null
+    cmake --build --preset x86_64-w64-mingw32 --target vessmar bare_window bare_window_label \
+        winprobe
+    cmake --preset i686-w64-mingw32 >/dev/null
+    cmake --build --preset i686-w64-mingw32 --target vessmar
+fi
 wine="$(pwd)/cmake/toolchains/wine-run.sh"
 probe="$build/packaging/windows/tests/winprobe.exe"
 program="$build/win32/vessmar.exe"

@@ -4,11 +4,16 @@
 # toolkit's floor), interleaved on one Xvfb server; also for the bare window with one line
 # of text, to show what the first use of the font system costs. Prints medians, min-max
 # and the paired ratios against the floor (per round).
-#   bench/startup.sh [build folder] [rounds]
+#   bench/startup.sh [build folder] [rounds]   (default: build/, built first)
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build}
 rounds=${2:-15}
+if [ -z "${1:-}" ]; then
+    # Without a folder: the preset "test" (CMakePresets.json), built as far as needed.
+    cmake --preset test >/dev/null
+    cmake --build --preset test --target vessmar bare_window xprobe
+fi
 xprobe="$build/qt/tests/xprobe/xprobe"
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT

@@ -3,7 +3,7 @@
 #include "calc/bitcast.h"
 
 #include <bit>
-#include <cstring>
+#include <cstdint>
 
 namespace vessmar {
 
@@ -47,8 +47,7 @@ Extended roundNearestEven(std::uint64_t kept, int exponent, bool half, bool stic
 } // namespace
 
 Extended Extended::fromDouble(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
+    const auto bits = bitCast<std::uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     int exponent = 0;

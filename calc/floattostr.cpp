@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vessmar {
@@ -62,14 +63,13 @@ private:
 // Adds one unit in the last place of `digits`, carrying left. Returns false when the
 // carry passes the first digit (the digits were all 9 and are now all 0).
 bool incrementDigits(std::string &digits) {
-    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
-        if (*digit != '9') {
-            ++*digit;
-            return true;
-        }
-        *digit = '0';
-    }
-    return false;
+    const auto last =
+        std::find_if(digits.rbegin(), digits.rend(), [](char digit) { return digit != '9'; });
+    std::fill(digits.rbegin(), last, '0');
+    if (last == digits.rend())
+        return false;
+    ++*last;
+    return true;
 }
 
 } // namespace

@@ -8,8 +8,9 @@
 
 namespace vessmar {
 
-// The application's title: the caption of the order box and of the error box, shown
-// nowhere else.
+// The application's title: the caption of the order box and of the error box in every
+// front end, and the browser page's app name (name and short_name of its web app
+// manifest). The main window's caption is the layout table's.
 inline constexpr std::u16string_view applicationTitle = u"n över k";
 
 // The text of the error box for an error's message: the message with "." appended when

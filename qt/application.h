@@ -34,7 +34,8 @@ public:
     ~TApplication() override;
 
     void Initialize();
-    // The program icon, "MAINICON": the application's and the main window's icon.
+    // The program icon, the 64×64 RGBA pixels of form/icon/vessmar.rgba compiled into the
+    // program (no image decoder needed): the application's and so every window's icon.
     static QIcon programIcon();
     bool MainFormOnTaskBar = false;
     // Shown only as the caption of the order box and of the error box.

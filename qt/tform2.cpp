@@ -283,7 +283,7 @@ void TForm2::scaleTo(int newDpi) {
     setFixedSize(client.width, client.height);
     // Only the layout's own components: a box open over the window is a child too.
     for (const ComponentRow &row : componentLayout) {
-        QWidget *child = component<QWidget>(row.name);
+        auto *child = component<QWidget>(row.name);
         const QRect scaled = toQRect(scaleFromDesign(row.rect, newDpi));
         if (qobject_cast<TLabel *>(child))
             child->move(scaled.topLeft()); // its size is measured below

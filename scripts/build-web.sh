@@ -9,10 +9,9 @@ cd "$(dirname "$0")/.."
 ensurePackages $WEB_PACKAGES
 
 site=${1:-build-web/site}
-cmake -S . -B build-web/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/wasm32-emscripten.cmake \
-    -DVESSMAR_WINDOW=ON -DVESSMAR_TESTS=OFF -DVESSMAR_BENCHMARKS=OFF >/dev/null
-cmake --build build-web/build
+# The preset "web" (CMakePresets.json) builds into build-web/build/.
+cmake --preset web >/dev/null
+cmake --build --preset web
 mkdir -p "$site"
 cp build-web/build/web/site/* "$site/"
 cd "$site" && pwd

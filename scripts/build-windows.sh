@@ -10,10 +10,11 @@ cd "$(dirname "$0")/.."
 ensurePackages cmake ninja-build g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis >&2
 
 dir=${1:-build-windows}
+# The presets windows-x86_64 and windows-i686 (CMakePresets.json), each into
+# DIR/<target>/ (-B overrides the preset's build-windows/<target>/).
 for target in x86_64-w64-mingw32 i686-w64-mingw32; do
     build=$dir/$target
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchains/$target.cmake" >&2
+    cmake --preset "windows-${target%%-*}" -B "$build" >&2
     cmake --build "$build" >&2
     echo "$(cd "$build/win32" && pwd)/vessmar.exe"
 done

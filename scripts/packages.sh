@@ -3,13 +3,15 @@
 # What building, testing and running need on Debian 12.
 BUILD_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation"
 # The real program's tests drive it with X input (xdotool), read the X clipboard (xclip)
-# and listen to the screen reader Orca on its own accessibility bus (at-spi2-core).
+# and listen to the screen reader Orca on its own accessibility bus (at-spi2-core);
+# clang-tidy checks the sources (scripts/tidy.sh).
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth desktop-file-utils appstream
-    xdotool xclip orca at-spi2-core"
+    xdotool xclip orca at-spi2-core clang-tidy"
 # The other targets: clang, Debian's cross compilers, GoogleTest's sources to build for
 # them, qemu-user and 64-bit Wine to run what they build, nsis for the Windows installer,
-# emscripten (with the acorn parser its optimiser needs) for WebAssembly.
-CROSS_PACKAGES="clang googletest g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-static
+# emscripten (with the acorn parser its optimiser needs) for WebAssembly; clang-tidy for
+# the Win32 and browser front ends' sources in their builds.
+CROSS_PACKAGES="clang clang-tidy googletest g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-static
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 nsis emscripten node-acorn"
 # The browser page: emscripten, rsvg-convert and Python for the app's icons; its tests run
 # in headless Chromium and Firefox ESR (npm comes with Node.js; see ensureNode).

@@ -23,8 +23,9 @@ fi
 
 ensurePackages $BUILD_PACKAGES
 
-cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF -DVESSMAR_BENCHMARKS=OFF
-cmake --build build-run --target vessmar
+# The preset "run" (CMakePresets.json) builds the program alone into build-run/.
+cmake --preset run
+cmake --build --preset run
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     ensurePackages xvfb xauth
     exec xvfb-run -a -s "-screen 0 1280x1024x24" build-run/qt/vessmar

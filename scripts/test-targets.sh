@@ -12,28 +12,52 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensurePackages $CROSS_PACKAGES
 
+# clang-tidy parses a cross build's sources as its compiler does. mingw-w64's GCC: the
+# target, and GCC's own C++ library headers, which clang does not find by itself.
+win32TidyArguments() {
+    echo "--extra-arg-before=--target=x86_64-w64-mingw32"
+    x86_64-w64-mingw32-g++-posix -x c++ -E -v /dev/null 2>&1 |
+        sed -n '/<\.\.\.> search starts here:/,/End of search list\./p' | grep '/c++' |
+        sed 's/^ */--extra-arg=-isystem/'
+}
+# em++ runs Debian's clang, the same as clang-tidy's, with the flags it prints with
+# --cflags; of those, the code generator's (-mllvm) and -fignore-exceptions (the build
+# has -fexceptions) are left out.
+webTidyArguments() {
+    NODE_PATH=/usr/share/nodejs em++ --cflags |
+        sed 's/-mllvm [^ ]*//g; s/-target \([^ ]*\)/--target=\1/; s/-fignore-exceptions//' |
+        tr ' ' '\n' | grep -v '^$' | sed 's/^/--extra-arg=/'
+}
+
 targets=${*:-"clang i686-linux-gnu aarch64-linux-gnu i686-w64-mingw32 x86_64-w64-mingw32 wasm32-emscripten"}
 for target in $targets; do
     start=$(date +%s)
-    build=build-$target
-    if [ "$target" = clang ]; then
-        CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DVESSMAR_WINDOW=OFF -DVESSMAR_BENCHMARKS=OFF
-    else
+    # Each target is a preset of CMakePresets.json, building into build-$target/.
+    if [ "$target" = x86_64-w64-mingw32 ]; then
         program32="$(pwd)/build-i686-w64-mingw32/win32/vessmar.exe"
-        [ "$target" = x86_64-w64-mingw32 ] && [ -f "$program32" ] || program32=""
-        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" \
-            -DVESSMAR_I686_PROGRAM="$program32"
+        [ -f "$program32" ] || program32=""
+        cmake --preset "$target" -DVESSMAR_I686_PROGRAM="$program32"
+    else
+        cmake --preset "$target"
     fi
-    cmake --build "$build"
+    cmake --build --preset "$target"
     if [ "$target" = i686-w64-mingw32 ]; then
         echo "$target: built, not run (no 32-bit Windows code runs here)"
     else
-        ctest --test-dir "$build" --output-on-failure
+        ctest --preset "$target"
     fi
-    if [ "$target" = wasm32-emscripten ]; then
+    case $target in
+    x86_64-w64-mingw32)
+        # clang-tidy on the Win32 front end, parsed as mingw-w64's GCC compiles it.
+        # shellcheck disable=SC2046
+        scripts/tidy.sh "build-$target" win32 -- $(win32TidyArguments)
+        ;;
+    wasm32-emscripten)
         scripts/test-web.sh
-    fi
+        # clang-tidy on the browser front end, in the page's own build.
+        # shellcheck disable=SC2046
+        scripts/tidy.sh build-web/build web -- $(webTidyArguments)
+        ;;
+    esac
     echo "$target: $(($(date +%s) - start)) s"
 done

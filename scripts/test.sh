@@ -1,14 +1,33 @@
 #!/bin/sh
 # Builds vessmar and runs every test, on this machine and for the other targets,
 # installing whatever Debian packages are missing.
+#   scripts/test.sh           every test, clang-tidy, every target, the release
+#   scripts/test.sh --quick   the inner loop: builds and runs the native calc/, form/ and
+#                             Qt tests but the endurance run and Orca (ctest --preset quick)
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
+case "${1:-}" in
+--quick) quick=true ;;
+"") quick=false ;;
+*)
+    echo "usage: scripts/test.sh [--quick]" >&2
+    exit 2
+    ;;
+esac
 ensurePackages $BUILD_PACKAGES $TEST_PACKAGES
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_WINDOW=ON -DVESSMAR_TESTS=ON -DVESSMAR_BENCHMARKS=ON
-cmake --build build
-ctest --test-dir build --output-on-failure
+# The presets are in CMakePresets.json; "test" builds into build/.
+cmake --preset test
+cmake --build --preset test
+if $quick; then
+    exec ctest --preset quick
+fi
+ctest --preset test
+
+# clang-tidy on the calculation, the form and the Qt front end (win32/ and web/ are
+# checked in their cross builds by test-targets.sh).
+scripts/tidy.sh build calc form qt
 
 # The calculation on every other target: clang, 32-bit x86, ARM64 and Windows.
 scripts/test-targets.sh

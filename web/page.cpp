@@ -325,7 +325,8 @@ void write(const std::string &path, const std::string &text) {
 
 } // namespace vessmar::web
 
-int main(int argc, char **argv) {
+// A build step: an exception that escapes ends it unsuccessfully, which fails the build.
+int main(int argc, char **argv) { // NOLINT(bugprone-exception-escape)
     using namespace vessmar::web;
     if (argc != 5) {
         std::cerr << "usage: page <template folder> <manifest template> <site folder> "

@@ -1,18 +1,24 @@
-// Owners of the Win32 handles the front end creates: each releases its handle exactly
-// once, when it is destroyed or given another one. None can be copied; all can be moved.
+// Owners of the Win32 handles and COM objects the front end creates: each releases its
+// handle exactly once, when it is destroyed or given another one. None can be copied; all
+// can be moved.
 #pragma once
 
 #include <windows.h>
 
+#include <unknwn.h>
+
+#include <type_traits>
 #include <utility>
 
 namespace vessmar::win32 {
 
-// Owns one handle of type Handle and gives it back with `release` at the end. A null
-// handle is owned by nobody.
-// Accepts: any handle, null included. Throws: nothing.
-// Example: Font font(CreateFontIndirectW(&lf)); the font is deleted when `font` goes.
-template <class Handle, void (*release)(Handle) noexcept> class Owned {
+// Owns one handle of type Handle and gives it back with `close`, the system's own function
+// for it, at the end (as WIL's unique_any does): one template instead of one class or one
+// wrapper function per kind of handle. A null handle is owned by nobody.
+// Accepts: any handle, null included; `close` is any function callable with a Handle
+// (its result is ignored). Throws: nothing.
+// Example: Font font(CreateFontIndirectW(&lf)); DeleteObject(font) runs when `font` goes.
+template <class Handle, auto close> class Owned {
 public:
     Owned() noexcept = default;
     explicit Owned(Handle handle) noexcept : m_handle(handle) {}
@@ -26,12 +32,17 @@ public:
     ~Owned() { reset(); }
 
     Handle get() const noexcept { return m_handle; }
+    // The object behind a pointer handle (a COM interface), as with a raw pointer.
+    Handle operator->() const noexcept requires std::is_pointer_v<Handle> { return m_handle; }
     explicit operator bool() const noexcept { return m_handle != Handle{}; }
 
     // Releases the handle owned so far and takes `handle` instead.
     void reset(Handle handle = Handle{}) noexcept {
+        // Checked here, where a COM interface must be complete anyway.
+        static_assert(std::is_invocable_v<decltype(close), Handle>,
+                      "close must take the handle it releases");
         if (m_handle != Handle{})
-            release(m_handle);
+            close(m_handle);
         m_handle = handle;
     }
 
@@ -42,47 +53,28 @@ private:
     Handle m_handle{};
 };
 
-namespace release {
-inline void font(HFONT handle) noexcept {
-    DeleteObject(handle);
-}
-inline void hook(HHOOK handle) noexcept {
-    UnhookWindowsHookEx(handle);
-}
-inline void module(HMODULE handle) noexcept {
-    FreeLibrary(handle);
-}
-inline void window(HWND handle) noexcept {
-    DestroyWindow(handle);
-}
-inline void kernelObject(HANDLE handle) noexcept {
-    CloseHandle(handle);
-}
-inline void icon(HICON handle) noexcept {
-    DestroyIcon(handle);
-}
-inline void menu(HMENU handle) noexcept {
-    DestroyMenu(handle);
-}
-inline void globalMemory(HGLOBAL handle) noexcept {
-    GlobalFree(handle);
-}
-inline void winEventHook(HWINEVENTHOOK handle) noexcept {
-    UnhookWinEvent(handle);
-}
-} // namespace release
-
-using Font = Owned<HFONT, release::font>;
-using Hook = Owned<HHOOK, release::hook>;
-using Module = Owned<HMODULE, release::module>;
-using Window = Owned<HWND, release::window>;
-using KernelObject = Owned<HANDLE, release::kernelObject>;
+using Font = Owned<HFONT, DeleteObject>;
+using Hook = Owned<HHOOK, UnhookWindowsHookEx>;
+using Module = Owned<HMODULE, FreeLibrary>;
+using Window = Owned<HWND, DestroyWindow>;
+using KernelObject = Owned<HANDLE, CloseHandle>;
 // An icon loaded without the shared cache (the shared ones are never destroyed).
-using Icon = Owned<HICON, release::icon>;
-using Menu = Owned<HMENU, release::menu>;
+using Icon = Owned<HICON, DestroyIcon>;
+using Menu = Owned<HMENU, DestroyMenu>;
 // Memory for the clipboard: owned until SetClipboardData takes it (then `disown`).
-using GlobalMemory = Owned<HGLOBAL, release::globalMemory>;
-using WinEventHook = Owned<HWINEVENTHOOK, release::winEventHook>;
+using GlobalMemory = Owned<HGLOBAL, GlobalFree>;
+using WinEventHook = Owned<HWINEVENTHOOK, UnhookWinEvent>;
+
+// COM objects are given back through their own IUnknown::Release.
+inline void releaseInterface(IUnknown *object) noexcept {
+    object->Release();
+}
+
+// Owns one reference to a COM object and releases it once, when it goes or is given
+// another. Interface may be incomplete where the owner is declared; it must be complete
+// (and derive from IUnknown) where the owner is reset or destroyed.
+// Example: ComPointer<IAccPropServices> services(created); services->SetHwndProp(...).
+template <class Interface> using ComPointer = Owned<Interface *, releaseInterface>;
 
 // A window's device context for measuring, with one object selected into it; both are
 // put back when it goes.

@@ -17,35 +17,6 @@ namespace vessmar::win32 {
 // (EVENT_OBJECT_LIVEREGIONCHANGED, Windows 8; older systems ignore it).
 inline constexpr DWORD liveRegionChangedEvent = 0x8019;
 
-// Owns one reference to a COM object and releases it once, when it goes or is given
-// another. Accepts: any interface pointer, null included. Throws: nothing.
-// Example: ComPointer<IAccPropServices> services(created); services->SetHwndProp(...).
-template <class Interface> class ComPointer {
-public:
-    ComPointer() noexcept = default;
-    explicit ComPointer(Interface *pointer) noexcept : m_pointer(pointer) {}
-    ComPointer(ComPointer &&other) noexcept : m_pointer(std::exchange(other.m_pointer, nullptr)) {}
-    ComPointer &operator=(ComPointer &&other) noexcept {
-        reset(std::exchange(other.m_pointer, nullptr));
-        return *this;
-    }
-    ComPointer(const ComPointer &) = delete;
-    ComPointer &operator=(const ComPointer &) = delete;
-    ~ComPointer() { reset(); }
-
-    Interface *get() const noexcept { return m_pointer; }
-    Interface *operator->() const noexcept { return m_pointer; }
-    explicit operator bool() const noexcept { return m_pointer != nullptr; }
-    void reset(Interface *pointer = nullptr) noexcept {
-        if (m_pointer != nullptr)
-            m_pointer->Release();
-        m_pointer = pointer;
-    }
-
-private:
-    Interface *m_pointer = nullptr;
-};
-
 // COM on the calling thread, as a single-threaded apartment, through the functions of a
 // loaded ole32.dll; uninitialised again when this goes, exactly when `initialize` had
 // initialised it (also when COM already was, which the system counts).

@@ -162,7 +162,7 @@ TEST(ExtendedToDouble, MatchesTheX87ConversionOverTheWholeRange) {
             const int exponent = static_cast<int>(random() % 2300) - 1200;
             const Extended value(significand, exponent);
             // The hardware rounds a long double to a double in one step when it stores it.
-            const volatile double stored =
+            const volatile auto stored =
                 static_cast<double>(std::ldexp(static_cast<long double>(significand), exponent));
             const double hardware = stored;
             const std::uint64_t expected = std::isinf(hardware) ? overflows : bitsOf(hardware);
@@ -177,7 +177,7 @@ TEST(ExtendedArithmetic, MatchesTheSlowReferenceOnRandomAndExtremeSignificands) 
     GTEST_SKIP() << "no 128-bit whole numbers here; the bit-by-bit reference above runs";
 }
 #else
-__extension__ typedef unsigned __int128 u128;
+__extension__ using u128 = unsigned __int128;
 
 // The exact product of the significands, rounded by hand to 64 bits.
 Extended slowProduct(double a, double b) {

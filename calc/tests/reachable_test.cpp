@@ -180,8 +180,8 @@ TEST(TwoStageRounding, SevenReachableAnswersEndHigherThanOneRoundingToFifteenDig
 }
 
 // Where long double is the x87 80-bit format, the hardware rounds the same two
-// operations to the same 64-bit significand.
-Extended fromLongDouble(long double value) {
+// operations to the same 64-bit significand. Called only there (clang warns elsewhere).
+[[maybe_unused]] Extended fromLongDouble(long double value) {
     int exponent = 0;
     const long double fraction = std::frexp(value, &exponent); // in [1/2, 1)
     return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};

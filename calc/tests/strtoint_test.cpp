@@ -93,6 +93,8 @@ TEST(ReadWholeNumber, EveryDecimalTextOfTheRangeEdgesReadsBack) {
 }
 
 TEST(ReadWholeNumber, RefusesAHugePastedTextAndQuotesOnlyItsStart) {
+    // Ten million characters on purpose here and below.
+    // NOLINTNEXTLINE(bugprone-string-constructor)
     const std::u16string pasted(10'000'000, u'9');
     try {
         StrToInt(pasted);
@@ -101,7 +103,7 @@ TEST(ReadWholeNumber, RefusesAHugePastedTextAndQuotesOnlyItsStart) {
         EXPECT_LT(std::string(error.what()).size(), 100u);
     }
     // Ten million leading zeros before a small number are still a small number.
-    std::u16string zeros(10'000'000, u'0');
+    std::u16string zeros(10'000'000, u'0'); // NOLINT(bugprone-string-constructor)
     zeros += u"17";
     EXPECT_EQ(StrToInt(zeros), 17);
 }

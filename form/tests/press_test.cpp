@@ -2,6 +2,7 @@
 #include "calc/errors.h"
 #include "calc/formatsettings.h"
 #include "calc/tests/fakewindow.h"
+#include "calc/tests/formatguard.h"
 #include "form/press.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 namespace {
 
 TEST(Button1Click, RendersWithTheSeparatorInForceAtThePress) {
+    const FormatSettingsGuard restored;
     FakeWindow window(u"3", u"-1");
     vessmar::readRegionalFormat(u",");
     vessmar::Button1Click(window, nullptr);

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +119,9 @@ private slots:
     }
 
     void theRegionalFormatFollowsTheSource() {
+        // The system's source again afterwards, however this test ends.
+        const auto restored = qScopeGuard(
+            [] { Application->setDecimalSymbolSource(TApplication::systemDecimalSymbol); });
         Application->setDecimalSymbolSource([] { return std::u16string(u","); });
         QCOMPARE(FormatSettings.DecimalSeparator, u',');
         Application->setDecimalSymbolSource([] { return std::nullopt; });

@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -28,11 +29,14 @@ private slots:
         QString symbol = QStringLiteral(",");
         Application->Title = QStringLiteral("n över k");
         Application->setDecimalSymbolSource([&symbol] { return symbol.toStdU16String(); });
+        // The system's source again however this test ends: the one above reads a local.
+        const auto restored = qScopeGuard(
+            [] { Application->setDecimalSymbolSource(TApplication::systemDecimalSymbol); });
         auto form = std::make_unique<TForm2>();
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
 
-        const QString tenMegabytes(10 * 1024 * 1024, u'7');
+        const QString tenMegabytes(qsizetype{10} * 1024 * 1024, u'7');
         const std::function<void(QMessageBox *)> closers[] = {
             [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); },
             [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); },
@@ -110,7 +114,6 @@ private slots:
         form->Edit2->setText(QStringLiteral("3"));
         QTest::keyClick(form->Button1, Qt::Key_Return);
         QCOMPARE(form->Label5->text(), QStringLiteral("286"));
-        Application->setDecimalSymbolSource([] { return std::u16string(u","); });
     }
 };
 

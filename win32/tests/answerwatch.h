@@ -125,7 +125,7 @@ private:
         for (int i = 0; i < count; ++i) {
             wchar_t text[64] = {};
             GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
-            seen.items.push_back(text);
+            seen.items.emplace_back(text);
             seen.grayed.push_back(
                 (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0);
         }

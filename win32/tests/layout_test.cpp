@@ -17,10 +17,7 @@ class LayoutTest : public WindowTest {};
 // The environment variable that marks the process started at 144 pixels per inch.
 const wchar_t *const childMark = L"VESSMAR_TEST_AT_144_DPI";
 
-void closeKey(HKEY key) noexcept {
-    RegCloseKey(key);
-}
-using Key = win32::Owned<HKEY, closeKey>;
+using Key = win32::Owned<HKEY, RegCloseKey>;
 
 // The user's resolution setting, which Wine reads once per process at its start: set to
 // a value for as long as this object lives, then put back as it was.

@@ -101,7 +101,8 @@ void expectLayoutAt(TForm2 &form, int dpi) {
         if (dpi == 96 && textOf(control->handle()) == fromUtf8(row.text)) {
             // Arial's metrics (or a metric-compatible face): about the size drawn at design,
             // where small sizes differ most with the renderer's hinting.
-            EXPECT_NEAR(bounds.right - bounds.left, row.rect.width, row.rect.width / 10 + 1);
+            const int widthTolerance = row.rect.width / 10 + 1; // whole pixels
+            EXPECT_NEAR(bounds.right - bounds.left, row.rect.width, widthTolerance);
             EXPECT_NEAR(bounds.bottom - bounds.top, row.rect.height, 2);
         }
     }

@@ -24,7 +24,8 @@ public:
 #endif
         heard.clear();
     }
-    ~Announcements() override {
+    // Empty before Qt 6.8, so not "= default".
+    ~Announcements() override { // NOLINT(modernize-use-equals-default)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         QAccessible::installUpdateHandler(nullptr);
 #endif
