@@ -105,10 +105,10 @@ mkdir -p "$out"
 
 # The Windows programs and their downloads.
 ensurePackages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis >&2
-for target in x86_64-w64-mingw32 i686-w64-mingw32; do
-    build=$work/build-$target
-    cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchains/$target.cmake" >&2
+# The presets of the committed tree (CMakePresets.json), each built into a folder here.
+for target in x86_64 i686; do
+    build=$work/build-windows-$target
+    cmake -S "$src" --preset "windows-$target" -B "$build" >&2
     cmake --build "$build" -j2 --target vessmar >&2
     sign "$build/win32/vessmar.exe"
     cmake --build "$build" -j2 --target windows_downloads >&2
@@ -123,8 +123,7 @@ done
 # The Debian package.
 ensurePackages $BUILD_PACKAGES >&2
 build=$work/build-linux
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSMAR_TESTS=OFF \
-    -DVESSMAR_BENCHMARKS=OFF >&2
+cmake -S "$src" --preset run -B "$build" >&2
 cmake --build "$build" -j2 >&2
 (cd "$build" && cpack -G DEB >&2)
 cp "$build"/vessmar_"$version"_*.deb "$out/"
