@@ -188,8 +188,9 @@ TEST_F(BehaviourReplay, keys) {
                 key(modifier, false);
             key(virtualKey(row.key), false);
             key(virtualKey(row.key), true);
-            for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
-                key(*modifier, true);
+            const std::vector<WORD> released(modifiers.rbegin(), modifiers.rend());
+            for (WORD modifier : released)
+                key(modifier, true);
             SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         });
         pump();
