@@ -116,11 +116,11 @@ public:
                 attribute == "kind"
                     ? key == "Label" || key == "FieldLabel" || key == "Edit" || key == "Button"
                     : attribute == "name" && findComponent(key) != nullptr;
+            std::string selector = "data-";
+            selector.append(attribute).append("=\"").append(key).append("\"");
             if (!known)
-                throw TemplateError(m_file,
-                                    "no component has data-" + attribute + "=\"" + key + "\"");
+                throw TemplateError(m_file, "no component has " + selector);
             const std::size_t body = keyEnd + 2;
-            const std::string selector = "data-" + attribute + "=\"" + key + '"';
             const bool added =
                 m_templates
                     .try_emplace(selector, Entry{Template{
