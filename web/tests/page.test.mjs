@@ -221,6 +221,38 @@ for (const kind of browserKinds) {
             await close();
         });
 
+        it('lets a click on the right edge of "Beräkna" through while the hint shows', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            await setFields(page, '13', '3');
+            await page.click('#Edit2');
+            await page.keyboard.type('a');
+            // A point 2 px inside the button's right edge, where the hint lies over it when it
+            // does (and the edge's middle when it does not).
+            const target = await page.evaluate(() => {
+                const hint = document.getElementById('Hint');
+                const shown = hint.getBoundingClientRect();
+                const button = document.getElementById('Button1').getBoundingClientRect();
+                const x = button.right - 2;
+                const top = Math.max(button.top, shown.top);
+                const bottom = Math.min(button.bottom, shown.bottom);
+                const covered = shown.left <= x && x < shown.right && top < bottom;
+                return {
+                    x,
+                    y: covered ? (top + bottom) / 2 : button.top + button.height / 2,
+                    hint: !hint.hidden,
+                };
+            });
+            assert.ok(target.hint, 'the hint shows');
+            await page.mouse.click(target.x, target.y);
+            await settle(page);
+            const state = await windowState(page);
+            assert.equal(state.label5, '286', 'the click pressed');
+            assert.equal(state.focus, 'Button1');
+            assertNoProblems();
+            await close();
+        });
+
         it('copies the answer as shown: Kopiera on Label5, Ctrl+C on the button', async () => {
             const { page, assertNoProblems, close } = await openPage(browser, site.url);
             await waitForModule(page);
