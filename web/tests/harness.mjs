@@ -86,15 +86,16 @@ export async function setChromiumLanguage(page, language) {
 // Opens the site in a fresh browser context (no service worker, no cache from earlier
 // tests). `problems` collects console errors, page errors, CSP violations and requests
 // to any other origin; the test ends with assertNoProblems(). With `ownContext: false`
-// it opens in the browser's default (non-private) context.
+// it opens in the browser's default (non-private) context, with `context` in that one
+// (another page's, to share its storage).
 export async function openPage(
     browser,
     url,
-    { language, viewport, ownContext = true } = {},
+    { language, viewport, ownContext = true, context: given } = {},
 ) {
-    const context = ownContext
-        ? await browser.createBrowserContext()
-        : browser.defaultBrowserContext();
+    ownContext &&= given === undefined;
+    let context = given;
+    context ??= ownContext ? await browser.createBrowserContext() : browser.defaultBrowserContext();
     const page = await context.newPage();
     const problems = [];
     page.on('console', (message) => {

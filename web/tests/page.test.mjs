@@ -68,6 +68,16 @@ async function clipboardText(page) {
     });
 }
 
+// A cache name of the service worker: its version, then the registration's scope.
+const cacheVersion = (name) => name.slice(0, name.indexOf(' '));
+const cacheScope = (name) => name.slice(name.indexOf(' ') + 1);
+
+// Waits until the service worker controls the page; returns the origin's cache names.
+async function controlled(page) {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 100 });
+    return page.evaluate(() => caches.keys());
+}
+
 async function clickOk(page) {
     await page.click('#BoxOk');
     await settle(page);
@@ -539,8 +549,9 @@ for (const kind of browserKinds) {
                 const cache = await caches.open(names[0]);
                 return { names, files: (await cache.keys()).length };
             });
-            assert.equal(cached.names.length, 1);
-            assert.match(cached.names[0], /^vessmar-[0-9a-f]{16}$/);
+            // Named with the version and the registration's scope, the site's root here.
+            assert.deepEqual(cached.names.map(cacheScope), [ownSite.url]);
+            assert.match(cached.names[0], /^vessmar-[0-9a-f]{16} /);
             await ownSite.stop();
             await page.reload({ waitUntil: 'load' });
             await waitForModule(page);
@@ -574,9 +585,9 @@ for (const kind of browserKinds) {
                 const path = join(folder, file);
                 writeFileSync(path, readFileSync(path, 'utf8').replace(from, to));
             };
-            const newCache = `vessmar-${'f'.repeat(16)}`;
+            const newCache = `vessmar-${'f'.repeat(16)} ${ownSite.url}`;
             edit('index.html', 'Vemtra 2022', 'Vemtra 2099');
-            edit('sw.js', oldCache, newCache);
+            edit('sw.js', cacheVersion(oldCache), cacheVersion(newCache));
 
             // This visit still shows the old version and installs the new one; the next
             // shows the new one, and only the new cache is left.
@@ -593,6 +604,90 @@ for (const kind of browserKinds) {
             await close();
             await ownSite.stop();
             rmSync(folder, { recursive: true, force: true });
+        });
+
+        it('keeps two copies on one origin apart, each updated under long max-age and offline', async () => {
+            // /vessmar/ and /vessmar-beta/, each a build of its own, served with a year's
+            // max-age: only the service worker's own checks can bring a new version.
+            const folders = {};
+            for (const path of ['/vessmar/', '/vessmar-beta/']) {
+                folders[path] = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
+                cpSync(siteFolder, folders[path], { recursive: true });
+            }
+            const ownSite = await serveSite(folders, {
+                cacheControl: 'public, max-age=31536000, immutable',
+            });
+            const scopes = Object.keys(folders).map((path) => new URL(path, ownSite.url).href);
+            const copies = [];
+            for (const scope of scopes) {
+                const opened = await openPage(browser, scope, { context: copies[0]?.context });
+                await controlled(opened.page);
+                copies.push({ ...opened, scope });
+            }
+            const [first] = copies;
+            const cacheNames = async () => (await first.page.evaluate(() => caches.keys())).sort();
+            const label11 = (page) => page.$eval('#Label11', (label) => label.textContent);
+
+            // Caches in the names of versions that did not name the scope, one of each copy.
+            const legacy = scopes.map((_, i) => `vessmar-${String(i).repeat(16)}`);
+            await first.page.evaluate(async (names, urls) => {
+                for (const [i, name] of names.entries()) {
+                    await (await caches.open(name)).put(urls[i], new Response('earlier'));
+                }
+            }, legacy, scopes);
+            const oldNames = await cacheNames();
+            assert.equal(oldNames.length, 4);
+
+            // Each copy in turn gets a new build; its update removes its own older caches only.
+            const newNames = [];
+            for (const [i, { page, scope }] of copies.entries()) {
+                await page.bringToFront();
+                const oldName = oldNames.find((name) => cacheScope(name) === scope);
+                const newName = `vessmar-${'f'.repeat(15)}${i} ${scope}`;
+                const folder = Object.values(folders)[i];
+                const edit = (file, from, to) => {
+                    const path = join(folder, file);
+                    writeFileSync(path, readFileSync(path, 'utf8').replace(from, to));
+                };
+                edit('index.html', 'Vemtra 2022', `Vemtra 209${i}`);
+                edit('sw.js', cacheVersion(oldName), cacheVersion(newName));
+                await page.reload({ waitUntil: 'load' });
+                await page.waitForFunction(
+                    async (name) => (await caches.keys()).includes(name),
+                    { polling: 100 },
+                    newName,
+                );
+                await page.waitForFunction(
+                    async (name) => !(await caches.keys()).includes(name),
+                    { polling: 100 },
+                    oldName,
+                );
+                newNames.push(newName);
+                const expected = [
+                    ...newNames,
+                    ...oldNames.filter((name) => scopes.slice(i + 1).includes(cacheScope(name))),
+                    ...legacy.slice(i + 1),
+                ];
+                assert.deepEqual(await cacheNames(), expected.sort(), `after ${scope}`);
+                await page.reload({ waitUntil: 'load' });
+                assert.equal(await label11(page), `Vemtra 209${i}`, scope);
+            }
+
+            // Offline, each copy opens its new version and answers.
+            await ownSite.stop();
+            for (const [i, { page, scope }] of copies.entries()) {
+                await page.bringToFront(); // a tab behind gets no frames
+                await page.reload({ waitUntil: 'load' });
+                assert.equal(await label11(page), `Vemtra 209${i}`, scope);
+                await waitForModule(page);
+                await setFields(page, '13', '3');
+                assert.equal((await clickButton1(page)).label5, '286', scope);
+            }
+            for (const { assertNoProblems } of copies) assertNoProblems();
+            await first.close();
+            for (const folder of Object.values(folders)) {
+                rmSync(folder, { recursive: true, force: true });
+            }
         });
     });
 }

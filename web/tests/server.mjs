@@ -17,10 +17,14 @@ export const mimeTypes = {
     '.svg': 'image/svg+xml',
 };
 
-// Serves `root`. Returns { url, requests, responses, holdWasm(), releaseWasm(), stop() }:
-// `requests` lists every path asked for, `responses` every file answered ({path, status});
-// while held, .wasm responses wait for releaseWasm().
-export async function serveSite(root) {
+// Serves `root`: a folder at /, or an object of folders by the path each is served under
+// ({'/vessmar/': a, '/vessmar-beta/': b}; anything else is 404). Options: `cacheControl`,
+// the Cache-Control of every file (default: revalidated at every use); `headers(path)`,
+// more headers for a path. Returns { url, requests, responses, holdWasm(), releaseWasm(),
+// stop() }: `requests` lists every path asked for, `responses` every file answered
+// ({path, status}); while held, .wasm responses wait for releaseWasm().
+export async function serveSite(root, { cacheControl = 'no-cache', headers: more } = {}) {
+    const mounts = Object.entries(typeof root === 'string' ? { '/': root } : root);
     const requests = [];
     const responses = [];
     let held = null; // a promise that releases the held responses, or null
@@ -29,26 +33,31 @@ export async function serveSite(root) {
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
         requests.push(path);
-        const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
-        if (!file.startsWith(normalize(root))) {
+        const [mount, folder] = mounts.find(([prefix]) => path.startsWith(prefix)) ?? [];
+        const inFolder = path.slice(mount?.length ?? 0);
+        const name = inFolder === '' || inFolder.endsWith('/') ? `${inFolder}index.html` : inFolder;
+        const file = normalize(join(folder ?? '', name));
+        if (folder !== undefined && !file.startsWith(normalize(folder))) {
             response.writeHead(403).end();
             return;
         }
         let body;
         try {
+            if (folder === undefined) throw new Error('outside every folder');
             body = await readFile(file);
         } catch {
             response.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
             return;
         }
         if (extname(file) === '.wasm' && held) await held;
-        // Revalidated at every use, as a static host serves them: an unchanged file
-        // costs a 304 without its body.
+        // By default revalidated at every use, as a static host serves them: an unchanged
+        // file costs a 304 without its body.
         const etag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
         const headers = {
             'content-type': mimeTypes[extname(file)] ?? 'application/octet-stream',
-            'cache-control': 'no-cache',
+            'cache-control': cacheControl,
             etag,
+            ...more?.(path),
         };
         const unchanged = request.headers['if-none-match'] === etag;
         responses.push({ path, status: unchanged ? 304 : 200 });
