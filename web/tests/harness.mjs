@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serveSite } from './server.mjs';
+import { serveAsRunSh, serveSite } from './server.mjs';
 
 // This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -197,4 +197,4 @@ export async function pressKey(page, key, modifiers = []) {
     for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
 }
 
-export { serveSite };
+export { serveAsRunSh, serveSite };

@@ -15,6 +15,7 @@ import {
     openPage,
     pressKey,
     readLayout,
+    serveAsRunSh,
     serveSite,
     setChromiumLanguage,
     setFields,
@@ -687,6 +688,82 @@ for (const kind of browserKinds) {
             await first.close();
             for (const folder of Object.values(folders)) {
                 rmSync(folder, { recursive: true, force: true });
+            }
+        });
+
+        it('served by scripts/run.sh --web: sends the host headers and refuses to be framed', async () => {
+            // Whether the page, framed by itself, is reached in its frame.
+            const framesItself = (page) =>
+                page.evaluate(async () => {
+                    const frame = document.createElement('iframe');
+                    frame.src = location.href;
+                    const loaded = new Promise((done) => {
+                        frame.addEventListener('load', done, { once: true });
+                        setTimeout(done, 5000);
+                    });
+                    document.body.append(frame);
+                    await loaded;
+                    let reached;
+                    try {
+                        reached = frame.contentDocument?.getElementById('Button1') != null;
+                    } catch {
+                        reached = false; // an error page of another origin
+                    }
+                    frame.remove();
+                    return reached;
+                });
+            // Without the headers (the tests' server) the page can be framed: the check works.
+            const plain = await openPage(browser, site.url);
+            assert.equal(await framesItself(plain.page), true, 'framed without the headers');
+            plain.assertNoProblems();
+            await plain.close();
+
+            const hosted = await serveAsRunSh(siteFolder);
+            const { page, problems, close } = await openPage(browser, hosted.url);
+            try {
+                const sent = await page.evaluate(async () => {
+                    const headers = async (file) =>
+                        Object.fromEntries((await fetch(file, { cache: 'no-store' })).headers);
+                    return {
+                        page: await headers('./'),
+                        worker: await headers('sw.js'),
+                        module: await headers('vessmar.wasm'),
+                        meta: document.querySelector('meta[http-equiv="Content-Security-Policy"]')
+                            .content,
+                    };
+                });
+                // The policy of the page's <meta>, and framing refused.
+                assert.equal(
+                    sent.page['content-security-policy'],
+                    `${sent.meta}; frame-ancestors 'none'`,
+                );
+                for (const [file, headers] of Object.entries(sent).slice(0, 3)) {
+                    assert.equal(headers['x-content-type-options'], 'nosniff', file);
+                }
+                assert.equal(sent.page['cache-control'], 'no-cache');
+                assert.equal(sent.worker['cache-control'], 'no-cache');
+                assert.equal(sent.module['content-type'], 'application/wasm');
+                assert.equal(await framesItself(page), false, 'framing refused');
+                // The page works under the header's policy.
+                await waitForModule(page);
+                await setFields(page, '13', '3');
+                assert.equal((await clickButton1(page)).label5, '286');
+                // The icon iOS puts on the home screen: 180 px square.
+                const icon = await page.evaluate(async () => {
+                    const image = new Image();
+                    image.src = document.querySelector('link[rel="apple-touch-icon"]').href;
+                    await image.decode();
+                    return [image.naturalWidth, image.naturalHeight];
+                });
+                assert.deepEqual(icon, [180, 180]);
+                // Nothing but the refused frame is reported.
+                assert.deepEqual(
+                    problems.filter((problem) => !/frame-ancestors/i.test(problem)),
+                    [],
+                );
+            } finally {
+                await close();
+                await hosted.stop();
             }
         });
     });

@@ -1,10 +1,12 @@
 // A static server for the built site on 127.0.0.1 and a free port, with the MIME types a
 // host must send. The tests can hold back the .wasm to see the page before the module is
 // ready, and stop the server to see the page offline.
+import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export const mimeTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -87,6 +89,31 @@ export async function serveSite(root, { cacheControl = 'no-cache', headers: more
             const closed = new Promise((resolve) => server.close(resolve));
             for (const socket of sockets) socket.destroy();
             await closed;
+        },
+    };
+}
+
+// Serves `root` with the server of scripts/run.sh --web (web/hosting/serve.py, with the
+// host's headers) on a free port. Returns { url, stop() }.
+export async function serveAsRunSh(root) {
+    const script = fileURLToPath(new URL('../hosting/serve.py', import.meta.url));
+    const child = spawn('python3', [script, root, '0'], { stdio: ['ignore', 'pipe', 'ignore'] });
+    const ended = new Promise((done) => child.on('exit', done));
+    const url = await new Promise((resolve, reject) => {
+        let text = '';
+        child.stdout.setEncoding('utf8');
+        child.stdout.on('data', (data) => {
+            text += data;
+            const found = text.match(/at (http:\/\/\S+\/)/);
+            if (found) resolve(found[1]);
+        });
+        ended.then((code) => reject(new Error(`serve.py ended with ${code}: ${text}`)));
+    });
+    return {
+        url,
+        async stop() {
+            child.kill();
+            await ended;
         },
     };
 }
