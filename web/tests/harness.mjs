@@ -87,11 +87,11 @@ export async function setChromiumLanguage(page, language) {
 // tests). `problems` collects console errors, page errors, CSP violations and requests
 // to any other origin; the test ends with assertNoProblems(). With `ownContext: false`
 // it opens in the browser's default (non-private) context, with `context` in that one
-// (another page's, to share its storage).
+// (another page's, to share its storage); with `javaScript: false` the page runs no script.
 export async function openPage(
     browser,
     url,
-    { language, viewport, ownContext = true, context: given } = {},
+    { language, viewport, ownContext = true, context: given, javaScript = true } = {},
 ) {
     ownContext &&= given === undefined;
     let context = given;
@@ -132,6 +132,7 @@ export async function openPage(
     // --lang sets Chromium's interface language; the page's languages are set per page.
     if (browser.kind === 'chromium') await setChromiumLanguage(page, language ?? browser.language);
     await page.setViewport(viewport ?? { width: 800, height: 600 });
+    if (!javaScript) await page.setJavaScriptEnabled(false);
     await page.goto(url, { waitUntil: 'load' });
     return {
         page,

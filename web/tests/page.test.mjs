@@ -766,5 +766,91 @@ for (const kind of browserKinds) {
                 await hosted.stop();
             }
         });
+
+        it('says why it cannot calculate, with Beräkna disabled, when the module fails', async () => {
+            // What shows: the failure message under the window, drawn, and the button.
+            const failureShown = (page) =>
+                page.evaluate(() => {
+                    const window = document.getElementById('Form2').getBoundingClientRect();
+                    const shown = [...document.querySelectorAll('.Failure')].find(
+                        (element) => element.getBoundingClientRect().height > 0,
+                    );
+                    const box = shown?.getBoundingClientRect();
+                    return {
+                        text: shown?.textContent ?? null,
+                        below: box !== undefined && box.top >= window.bottom,
+                        disabled: document.getElementById('Button1').disabled,
+                    };
+                });
+            const cut = (folder, file, change) => {
+                const path = join(folder, file);
+                writeFileSync(path, change(readFileSync(path)));
+            };
+            const faults = [
+                ['the module missing', (folder) => rmSync(join(folder, 'vessmar.wasm'))],
+                [
+                    "the policy without 'wasm-unsafe-eval'",
+                    (folder) =>
+                        cut(folder, 'index.html', (text) => {
+                            assert.ok(text.includes(" 'wasm-unsafe-eval'"));
+                            return String(text).replace(" 'wasm-unsafe-eval'", '');
+                        }),
+                ],
+                [
+                    'the module cut short',
+                    (folder) => cut(folder, 'vessmar.wasm', (bytes) => bytes.subarray(0, bytes.length >> 1)),
+                ],
+            ];
+            for (const [fault, make] of faults) {
+                const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
+                cpSync(siteFolder, folder, { recursive: true });
+                make(folder);
+                const ownSite = await serveSite(folder);
+                const { page, problems, close } = await openPage(browser, ownSite.url);
+                try {
+                    await page.waitForFunction(
+                        () => !document.getElementById('Failure').hidden,
+                        { polling: 100 },
+                    );
+                    const shown = await failureShown(page);
+                    assert.match(shown.text ?? '', /WebAssembly.*Safari 16/, fault);
+                    assert.ok(shown.below, `${fault}: under the window`);
+                    assert.ok(shown.disabled, `${fault}: Beräkna disabled`);
+                    // Nothing else changes: a click and Enter press nothing, typing works.
+                    const before = await windowState(page);
+                    assert.equal(before.label5, 'vänta!', fault);
+                    await page.click('#Button1');
+                    await page.focus('#Edit2');
+                    await pressKey(page, 'Enter');
+                    await settle(page);
+                    assert.deepEqual(await windowState(page), { ...before, focus: 'Edit2' }, fault);
+                    await pressKey(page, 'End');
+                    await page.keyboard.type('1');
+                    assert.equal((await windowState(page)).k, `${before.k}1`, fault);
+                    // Every problem is the page's own file failing, none a request elsewhere.
+                    assert.deepEqual(
+                        problems.filter((problem) => problem.startsWith('request to another')),
+                        [],
+                        fault,
+                    );
+                } finally {
+                    await close();
+                    await ownSite.stop();
+                    rmSync(folder, { recursive: true, force: true });
+                }
+            }
+
+            // Without JavaScript (Chromium's driver can turn it off), the <noscript> says so.
+            if (kind === 'chromium') {
+                const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+                    javaScript: false,
+                });
+                const shown = await failureShown(page);
+                assert.match(shown.text ?? '', /JavaScript.*Safari 16/);
+                assert.ok(shown.below);
+                assertNoProblems();
+                await close();
+            }
+        });
     });
 }
