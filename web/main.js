@@ -15,6 +15,7 @@ const boxIcon = element('BoxIcon');
 const boxText = element('BoxText');
 const boxOk = element('BoxOk');
 const announcement = element('Announcement');
+const failure = element('Failure');
 
 // The keyboard rules, where each focus move leads, and the characters typing takes.
 const rules = JSON.parse(element('Rules').textContent);
@@ -40,13 +41,28 @@ const painted = new Promise((done) => {
     else requestAnimationFrame(() => setTimeout(done, 0));
 });
 const calcReady = painted
-    .then(() => import('./vessmar.js'))
+    .then(() => {
+        // The page needs both; without them it would start and then fail at a press.
+        if (typeof WebAssembly !== 'object' || typeof box.showModal !== 'function') {
+            throw new Error('this browser has no WebAssembly or no <dialog>');
+        }
+        return import('./vessmar.js');
+    })
     .then((loaded) => loaded.default())
     .then((module) => {
         calc = module;
         calc.setDecimalSymbol(decimalSymbol);
         return module;
     });
+
+// A module that cannot be fetched, compiled or started (missing, of the wrong type,
+// refused under the page's policy by an older engine, cut short): the page says so beside
+// the window and "Beräkna" is disabled; the fields and Label5 stay as they are.
+calcReady.catch((error) => {
+    button1.disabled = true;
+    failure.hidden = false;
+    console.error(error);
+});
 
 window.addEventListener('languagechange', () => {
     decimalSymbol = browserDecimalSymbol();

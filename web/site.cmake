@@ -1,7 +1,7 @@
 # Writes the service worker of the site in SITE from its template TEMPLATE: the list of
 # the site's files (FILES, names relative to SITE, separated by commas; index.html is
-# listed as './', the page's own address) and a cache name made from their contents, so
-# that any changed file gives a new cache.
+# listed as './', the page's own address) and a version name made from their contents, so
+# that any changed file gives a new one; the worker names its cache with it and its scope.
 #   cmake -DSITE=<folder> -DTEMPLATE=<sw.js.in> -DFILES=<name,...> -P site.cmake
 set(digests "")
 set(list "'./'")

@@ -108,10 +108,10 @@ const faults = [
     },
     {
         fault: 'a colour left out',
-        file: 'manifest.webmanifest.in',
-        from: /"(background|theme)_color": "\{\{buttonFaceColour\}\}"/g,
-        to: '"$1_color": "#f0f0f0"',
-        message: /no placeholder \{\{buttonFaceColour\}\}/,
+        file: 'index.html.in',
+        from: 'stroke="{{errorCrossColour}}"',
+        to: 'stroke="#fff"',
+        message: /no placeholder \{\{errorCrossColour\}\}/,
     },
     {
         fault: 'HTML in the stylesheet',

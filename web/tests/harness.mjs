@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serveSite } from './server.mjs';
+import { serveAsRunSh, serveSite } from './server.mjs';
 
 // This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -86,15 +86,16 @@ export async function setChromiumLanguage(page, language) {
 // Opens the site in a fresh browser context (no service worker, no cache from earlier
 // tests). `problems` collects console errors, page errors, CSP violations and requests
 // to any other origin; the test ends with assertNoProblems(). With `ownContext: false`
-// it opens in the browser's default (non-private) context.
+// it opens in the browser's default (non-private) context, with `context` in that one
+// (another page's, to share its storage); with `javaScript: false` the page runs no script.
 export async function openPage(
     browser,
     url,
-    { language, viewport, ownContext = true } = {},
+    { language, viewport, ownContext = true, context: given, javaScript = true } = {},
 ) {
-    const context = ownContext
-        ? await browser.createBrowserContext()
-        : browser.defaultBrowserContext();
+    ownContext &&= given === undefined;
+    let context = given;
+    context ??= ownContext ? await browser.createBrowserContext() : browser.defaultBrowserContext();
     const page = await context.newPage();
     const problems = [];
     page.on('console', (message) => {
@@ -131,6 +132,7 @@ export async function openPage(
     // --lang sets Chromium's interface language; the page's languages are set per page.
     if (browser.kind === 'chromium') await setChromiumLanguage(page, language ?? browser.language);
     await page.setViewport(viewport ?? { width: 800, height: 600 });
+    if (!javaScript) await page.setJavaScriptEnabled(false);
     await page.goto(url, { waitUntil: 'load' });
     return {
         page,
@@ -225,4 +227,4 @@ export async function clipboardText(page) {
     });
 }
 
-export { serveSite };
+export { serveAsRunSh, serveSite };

@@ -17,6 +17,7 @@ import {
     openPage,
     pressKey,
     readLayout,
+    serveAsRunSh,
     serveSite,
     setChromiumLanguage,
     setFields,
@@ -39,6 +40,16 @@ function layoutTable() {
     const rows = {};
     for (const { name, kind, rect } of readLayout().components) rows[name] = { kind, ...rect };
     return rows;
+}
+
+// A cache name of the service worker: its version, then the registration's scope.
+const cacheVersion = (name) => name.slice(0, name.indexOf(' '));
+const cacheScope = (name) => name.slice(name.indexOf(' ') + 1);
+
+// Waits until the service worker controls the page; returns the origin's cache names.
+async function controlled(page) {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 100 });
+    return page.evaluate(() => caches.keys());
 }
 
 async function clickOk(page) {
@@ -190,6 +201,38 @@ for (const kind of browserKinds) {
             assert.equal(state.box, null);
             await setFields(page, '13', '3');
             assert.equal((await clickButton1(page)).label5, '286');
+            assertNoProblems();
+            await close();
+        });
+
+        it('lets a click on the right edge of "Beräkna" through while the hint shows', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            await setFields(page, '13', '3');
+            await page.click('#Edit2');
+            await page.keyboard.type('a');
+            // A point 2 px inside the button's right edge, where the hint lies over it when it
+            // does (and the edge's middle when it does not).
+            const target = await page.evaluate(() => {
+                const hint = document.getElementById('Hint');
+                const shown = hint.getBoundingClientRect();
+                const button = document.getElementById('Button1').getBoundingClientRect();
+                const x = button.right - 2;
+                const top = Math.max(button.top, shown.top);
+                const bottom = Math.min(button.bottom, shown.bottom);
+                const covered = shown.left <= x && x < shown.right && top < bottom;
+                return {
+                    x,
+                    y: covered ? (top + bottom) / 2 : button.top + button.height / 2,
+                    hint: !hint.hidden,
+                };
+            });
+            assert.ok(target.hint, 'the hint shows');
+            await page.mouse.click(target.x, target.y);
+            await settle(page);
+            const state = await windowState(page);
+            assert.equal(state.label5, '286', 'the click pressed');
+            assert.equal(state.focus, 'Button1');
             assertNoProblems();
             await close();
         });
@@ -480,8 +523,9 @@ for (const kind of browserKinds) {
                 const cache = await caches.open(names[0]);
                 return { names, files: (await cache.keys()).length };
             });
-            assert.equal(cached.names.length, 1);
-            assert.match(cached.names[0], /^vessmar-[0-9a-f]{16}$/);
+            // Named with the version and the registration's scope, the site's root here.
+            assert.deepEqual(cached.names.map(cacheScope), [ownSite.url]);
+            assert.match(cached.names[0], /^vessmar-[0-9a-f]{16} /);
             await ownSite.stop();
             await page.reload({ waitUntil: 'load' });
             await waitForModule(page);
@@ -515,9 +559,9 @@ for (const kind of browserKinds) {
                 const path = join(folder, file);
                 writeFileSync(path, readFileSync(path, 'utf8').replace(from, to));
             };
-            const newCache = `vessmar-${'f'.repeat(16)}`;
+            const newCache = `vessmar-${'f'.repeat(16)} ${ownSite.url}`;
             edit('index.html', 'Vemtra 2022', 'Vemtra 2099');
-            edit('sw.js', oldCache, newCache);
+            edit('sw.js', cacheVersion(oldCache), cacheVersion(newCache));
 
             // This visit still shows the old version and installs the new one; the next
             // shows the new one, and only the new cache is left.
@@ -534,6 +578,252 @@ for (const kind of browserKinds) {
             await close();
             await ownSite.stop();
             rmSync(folder, { recursive: true, force: true });
+        });
+
+        it('keeps two copies on one origin apart, each updated under long max-age and offline', async () => {
+            // /vessmar/ and /vessmar-beta/, each a build of its own, served with a year's
+            // max-age: only the service worker's own checks can bring a new version.
+            const folders = {};
+            for (const path of ['/vessmar/', '/vessmar-beta/']) {
+                folders[path] = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
+                cpSync(siteFolder, folders[path], { recursive: true });
+            }
+            const ownSite = await serveSite(folders, {
+                cacheControl: 'public, max-age=31536000, immutable',
+            });
+            const scopes = Object.keys(folders).map((path) => new URL(path, ownSite.url).href);
+            const copies = [];
+            for (const scope of scopes) {
+                const opened = await openPage(browser, scope, { context: copies[0]?.context });
+                await controlled(opened.page);
+                copies.push({ ...opened, scope });
+            }
+            const [first] = copies;
+            const cacheNames = async () => (await first.page.evaluate(() => caches.keys())).sort();
+            const label11 = (page) => page.$eval('#Label11', (label) => label.textContent);
+
+            // Caches in the names of versions that did not name the scope, one of each copy.
+            const legacy = scopes.map((_, i) => `vessmar-${String(i).repeat(16)}`);
+            await first.page.evaluate(async (names, urls) => {
+                for (const [i, name] of names.entries()) {
+                    await (await caches.open(name)).put(urls[i], new Response('earlier'));
+                }
+            }, legacy, scopes);
+            const oldNames = await cacheNames();
+            assert.equal(oldNames.length, 4);
+
+            // Each copy in turn gets a new build; its update removes its own older caches only.
+            const newNames = [];
+            for (const [i, { page, scope }] of copies.entries()) {
+                await page.bringToFront();
+                const oldName = oldNames.find((name) => cacheScope(name) === scope);
+                const newName = `vessmar-${'f'.repeat(15)}${i} ${scope}`;
+                const folder = Object.values(folders)[i];
+                const edit = (file, from, to) => {
+                    const path = join(folder, file);
+                    writeFileSync(path, readFileSync(path, 'utf8').replace(from, to));
+                };
+                edit('index.html', 'Vemtra 2022', `Vemtra 209${i}`);
+                edit('sw.js', cacheVersion(oldName), cacheVersion(newName));
+                await page.reload({ waitUntil: 'load' });
+                await page.waitForFunction(
+                    async (name) => (await caches.keys()).includes(name),
+                    { polling: 100 },
+                    newName,
+                );
+                await page.waitForFunction(
+                    async (name) => !(await caches.keys()).includes(name),
+                    { polling: 100 },
+                    oldName,
+                );
+                newNames.push(newName);
+                const expected = [
+                    ...newNames,
+                    ...oldNames.filter((name) => scopes.slice(i + 1).includes(cacheScope(name))),
+                    ...legacy.slice(i + 1),
+                ];
+                assert.deepEqual(await cacheNames(), expected.sort(), `after ${scope}`);
+                await page.reload({ waitUntil: 'load' });
+                assert.equal(await label11(page), `Vemtra 209${i}`, scope);
+            }
+
+            // Offline, each copy opens its new version and answers.
+            await ownSite.stop();
+            for (const [i, { page, scope }] of copies.entries()) {
+                await page.bringToFront(); // a tab behind gets no frames
+                await page.reload({ waitUntil: 'load' });
+                assert.equal(await label11(page), `Vemtra 209${i}`, scope);
+                await waitForModule(page);
+                await setFields(page, '13', '3');
+                assert.equal((await clickButton1(page)).label5, '286', scope);
+            }
+            for (const { assertNoProblems } of copies) assertNoProblems();
+            await first.close();
+            for (const folder of Object.values(folders)) {
+                rmSync(folder, { recursive: true, force: true });
+            }
+        });
+
+        it('served by scripts/run.sh --web: sends the host headers and refuses to be framed', async () => {
+            // Whether the page, framed by itself, is reached in its frame.
+            const framesItself = (page) =>
+                page.evaluate(async () => {
+                    const frame = document.createElement('iframe');
+                    frame.src = location.href;
+                    const loaded = new Promise((done) => {
+                        frame.addEventListener('load', done, { once: true });
+                        setTimeout(done, 5000);
+                    });
+                    document.body.append(frame);
+                    await loaded;
+                    let reached;
+                    try {
+                        reached = frame.contentDocument?.getElementById('Button1') != null;
+                    } catch {
+                        reached = false; // an error page of another origin
+                    }
+                    frame.remove();
+                    return reached;
+                });
+            // Without the headers (the tests' server) the page can be framed: the check works.
+            const plain = await openPage(browser, site.url);
+            assert.equal(await framesItself(plain.page), true, 'framed without the headers');
+            plain.assertNoProblems();
+            await plain.close();
+
+            const hosted = await serveAsRunSh(siteFolder);
+            const { page, problems, close } = await openPage(browser, hosted.url);
+            try {
+                const sent = await page.evaluate(async () => {
+                    const headers = async (file) =>
+                        Object.fromEntries((await fetch(file, { cache: 'no-store' })).headers);
+                    return {
+                        page: await headers('./'),
+                        worker: await headers('sw.js'),
+                        module: await headers('vessmar.wasm'),
+                        meta: document.querySelector('meta[http-equiv="Content-Security-Policy"]')
+                            .content,
+                    };
+                });
+                // The policy of the page's <meta>, and framing refused.
+                assert.equal(
+                    sent.page['content-security-policy'],
+                    `${sent.meta}; frame-ancestors 'none'`,
+                );
+                for (const [file, headers] of Object.entries(sent).slice(0, 3)) {
+                    assert.equal(headers['x-content-type-options'], 'nosniff', file);
+                }
+                assert.equal(sent.page['cache-control'], 'no-cache');
+                assert.equal(sent.worker['cache-control'], 'no-cache');
+                assert.equal(sent.module['content-type'], 'application/wasm');
+                assert.equal(await framesItself(page), false, 'framing refused');
+                // The page works under the header's policy.
+                await waitForModule(page);
+                await setFields(page, '13', '3');
+                assert.equal((await clickButton1(page)).label5, '286');
+                // The icon iOS puts on the home screen: 180 px square.
+                const icon = await page.evaluate(async () => {
+                    const image = new Image();
+                    image.src = document.querySelector('link[rel="apple-touch-icon"]').href;
+                    await image.decode();
+                    return [image.naturalWidth, image.naturalHeight];
+                });
+                assert.deepEqual(icon, [180, 180]);
+                // Nothing but the refused frame is reported.
+                assert.deepEqual(
+                    problems.filter((problem) => !/frame-ancestors/i.test(problem)),
+                    [],
+                );
+            } finally {
+                await close();
+                await hosted.stop();
+            }
+        });
+
+        it('says why it cannot calculate, with Beräkna disabled, when the module fails', async () => {
+            // What shows: the failure message under the window, drawn, and the button.
+            const failureShown = (page) =>
+                page.evaluate(() => {
+                    const window = document.getElementById('Form2').getBoundingClientRect();
+                    const shown = [...document.querySelectorAll('.Failure')].find(
+                        (element) => element.getBoundingClientRect().height > 0,
+                    );
+                    const box = shown?.getBoundingClientRect();
+                    return {
+                        text: shown?.textContent ?? null,
+                        below: box !== undefined && box.top >= window.bottom,
+                        disabled: document.getElementById('Button1').disabled,
+                    };
+                });
+            const cut = (folder, file, change) => {
+                const path = join(folder, file);
+                writeFileSync(path, change(readFileSync(path)));
+            };
+            const faults = [
+                ['the module missing', (folder) => rmSync(join(folder, 'vessmar.wasm'))],
+                [
+                    "the policy without 'wasm-unsafe-eval'",
+                    (folder) =>
+                        cut(folder, 'index.html', (text) => {
+                            assert.ok(text.includes(" 'wasm-unsafe-eval'"));
+                            return String(text).replace(" 'wasm-unsafe-eval'", '');
+                        }),
+                ],
+                [
+                    'the module cut short',
+                    (folder) => cut(folder, 'vessmar.wasm', (bytes) => bytes.subarray(0, bytes.length >> 1)),
+                ],
+            ];
+            for (const [fault, make] of faults) {
+                const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
+                cpSync(siteFolder, folder, { recursive: true });
+                make(folder);
+                const ownSite = await serveSite(folder);
+                const { page, problems, close } = await openPage(browser, ownSite.url);
+                try {
+                    await page.waitForFunction(
+                        () => !document.getElementById('Failure').hidden,
+                        { polling: 100 },
+                    );
+                    const shown = await failureShown(page);
+                    assert.match(shown.text ?? '', /WebAssembly.*Safari 16/, fault);
+                    assert.ok(shown.below, `${fault}: under the window`);
+                    assert.ok(shown.disabled, `${fault}: Beräkna disabled`);
+                    // Nothing else changes: a click and Enter press nothing, typing works.
+                    const before = await windowState(page);
+                    assert.equal(before.label5, 'vänta!', fault);
+                    await page.click('#Button1');
+                    await page.focus('#Edit2');
+                    await pressKey(page, 'Enter');
+                    await settle(page);
+                    assert.deepEqual(await windowState(page), { ...before, focus: 'Edit2' }, fault);
+                    await pressKey(page, 'End');
+                    await page.keyboard.type('1');
+                    assert.equal((await windowState(page)).k, `${before.k}1`, fault);
+                    // Every problem is the page's own file failing, none a request elsewhere.
+                    assert.deepEqual(
+                        problems.filter((problem) => problem.startsWith('request to another')),
+                        [],
+                        fault,
+                    );
+                } finally {
+                    await close();
+                    await ownSite.stop();
+                    rmSync(folder, { recursive: true, force: true });
+                }
+            }
+
+            // Without JavaScript (Chromium's driver can turn it off), the <noscript> says so.
+            if (kind === 'chromium') {
+                const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+                    javaScript: false,
+                });
+                const shown = await failureShown(page);
+                assert.match(shown.text ?? '', /JavaScript.*Safari 16/);
+                assert.ok(shown.below);
+                assertNoProblems();
+                await close();
+            }
         });
     });
 }
