@@ -313,8 +313,11 @@ def screenreader_test(path, log_path):
         step("Space: 13 över 3", keys("space"), [r"Svar: 286\.?"])
         step("Tab to n", keys("Tab"), [r"n text\.?"])
         step("10, Tab to k", lambda: (typed("10")(), xdotool("key", "Tab")), [r"k text\.?"])
-        step("2, click on the button", lambda: (typed("2")(), program.click(BUTTON1)),
-             [r"Svar: 45\.?"])
+        # Typed keys may pass through an input method, which a click can overtake: the
+        # click comes once the button has the focus, after the typed "2" has arrived.
+        step("2, Tab to the button", lambda: (typed("2")(), xdotool("key", "Tab")),
+             [r"Beräkna push button\.?"])
+        step("click on the button", lambda: program.click(BUTTON1), [r"Svar: 45\.?"])
         step("Shift+Tab to k", keys("shift+Tab"), [r"k text\.?"])
         step("20, Tab, Enter: the order box",
              lambda: (typed("20")(), xdotool("key", "Tab"), xdotool("key", "Return")),
