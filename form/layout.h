@@ -56,8 +56,9 @@ struct WindowRow {
 inline constexpr WindowRow windowLayout{"Beräkna \"n över k\"", {319, 303}, "Arial", 13, 96};
 
 // In the one creation order of every front end: the order in which the components stand
-// (z-order, document order) and screen readers read them. A field comes right after the
-// label that names it; the focus goes by `tabOrder`.
+// (z-order) and desktop screen readers read them; the browser page orders them as they are
+// seen, by their rectangles. A field comes right after the label that names it; the focus
+// goes by `tabOrder`.
 inline constexpr std::array<ComponentRow, 16> componentLayout{{
     {"Label1", ComponentKind::Label, {37, 14, 97, 16}, "Beräkna n över k", 0},
     {"Label2", ComponentKind::Label, {38, 36, 23, 16}, "n = ", 0},

@@ -20,6 +20,7 @@
 #include "form/utf8.h"
 #include "web/template.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iostream>
@@ -62,16 +63,57 @@ const ComponentRow *namedField(std::string_view name) {
     return nullptr;
 }
 
+// One line of the window: components side by side, from the left.
+using Line = std::vector<const ComponentRow *>;
+
+// The window's components as its reader sees them, which is the page's document order:
+// line by line from the top, each line from the left. Taken by their top edges, a
+// component joins the line before it when it starts above that line's lowest bottom
+// edge. Example: Label2 (top 36) joins Edit1 (top 33, bottom 54), to its left.
+std::vector<Line> visualLines() {
+    Line byTop;
+    for (const ComponentRow &row : componentLayout)
+        byTop.push_back(&row);
+    std::stable_sort(byTop.begin(), byTop.end(), [](const ComponentRow *a, const ComponentRow *b) {
+        return a->rect.top < b->rect.top;
+    });
+    std::vector<Line> lines;
+    int bottom = 0;
+    for (const ComponentRow *row : byTop) {
+        if (lines.empty() || row->rect.top >= bottom)
+            lines.emplace_back();
+        lines.back().push_back(row);
+        bottom =
+            lines.back().size() == 1 ? row->rect.bottom() : std::max(bottom, row->rect.bottom());
+    }
+    for (Line &line : lines)
+        std::stable_sort(line.begin(), line.end(),
+                         [](const ComponentRow *a, const ComponentRow *b) {
+                             return a->rect.left < b->rect.left;
+                         });
+    return lines;
+}
+
+// The top edge of the line's highest component.
+int lineTop(const Line &line) {
+    int top = line.front()->rect.top;
+    for (const ComponentRow *row : line)
+        top = std::min(top, row->rect.top);
+    return top;
+}
+
 // The fields and the button in document order already follow the tab order when their
-// tabOrder values rise in the table; otherwise each gets an explicit tabindex.
-constexpr bool documentOrderIsTabOrder() {
+// tabOrder values rise in that order; otherwise each gets an explicit tabindex.
+bool documentOrderIsTabOrder() {
     int previous = -1;
-    for (const ComponentRow &row : componentLayout) {
-        if (row.tabOrder < 0)
-            continue;
-        if (row.tabOrder < previous)
-            return false;
-        previous = row.tabOrder;
+    for (const Line &line : visualLines()) {
+        for (const ComponentRow *row : line) {
+            if (row->tabOrder < 0)
+                continue;
+            if (row->tabOrder < previous)
+                return false;
+            previous = row->tabOrder;
+        }
     }
     return true;
 }
@@ -112,10 +154,10 @@ public:
                 throw TemplateError(m_file, "not a one-line <template data-…=\"…\">: " + line);
             const std::string attribute = line.substr(start.size(), quote - start.size());
             const std::string key = line.substr(quote + 2, keyEnd - quote - 2);
-            const bool known =
-                attribute == "kind"
-                    ? key == "Label" || key == "FieldLabel" || key == "Edit" || key == "Button"
-                    : attribute == "name" && findComponent(key) != nullptr;
+            const bool known = attribute == "kind"
+                                   ? key == "Label" || key == "FieldLabel" || key == "Edit" ||
+                                         key == "Button" || key == "Line"
+                                   : attribute == "name" && findComponent(key) != nullptr;
             std::string selector = "data-";
             selector.append(attribute).append("=\"").append(key).append("\"");
             if (!known)
@@ -191,19 +233,74 @@ std::string px(int value) {
     return std::to_string(value) + "px";
 }
 
-// Every component's place, size and font size, a rule each.
+// The window's lines, each an element of the Line template holding its components'.
+std::string lineElements(ElementTemplates &templates) {
+    std::string lines;
+    int number = 0;
+    for (const Line &line : visualLines()) {
+        std::string components;
+        for (const ComponentRow *row : line)
+            components += (components.empty() ? "" : "\n") + element(*row, templates);
+        const std::string name = "Line" + std::to_string(++number);
+        Values values;
+        values.text("name", name);
+        values.code("components", Language::Html, components);
+        const Template &source = templates.forComponent(name, "Line");
+        lines += (lines.empty() ? "" : "\n") + values.fill(source);
+        values.checkAllUsed(source.file + " for a line");
+    }
+    return lines;
+}
+
+// Every line's and component's place, size and font size, a rule each. The lines stand one
+// under the other, each a row of columns, one a component, so that a text that grows (a
+// reader's larger spacing, a longer answer) moves what follows it instead of running into
+// it. With the layout's own font each lands where the table puts it: a line is at least as
+// tall as the distance to the next line's top, a component stands below its line's top by
+// its own distance, and a label's column is at least as wide as the distance to the next
+// component; the last column takes the rest of the line, where a long label wraps. A
+// field has its size; the button only its least size, so that its text is never cut.
 std::string componentRules() {
     std::string rules;
-    for (const ComponentRow &row : componentLayout) {
-        if (!rules.empty())
-            rules += '\n';
-        rules += "#" + std::string(row.name) + " { left: " + px(row.rect.left) +
-                 "; top: " + px(row.rect.top);
-        if (row.kind != ComponentKind::Label)
-            rules += "; width: " + px(row.rect.width) + "; height: " + px(row.rect.height);
-        if (row.fontHeight != 0)
-            rules += "; font-size: " + px(row.fontHeight);
-        rules += "; }";
+    const std::vector<Line> lines = visualLines();
+    int previousBottom = 0; // of the line before, as the table places it
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const int top = lineTop(line);
+        std::string columns;
+        std::string components;
+        int right = 0; // where the column before ends, within the line
+        for (std::size_t j = 0; j < line.size(); ++j) {
+            const ComponentRow &row = *line[j];
+            const ComponentRow *next = j + 1 < line.size() ? line[j + 1] : nullptr;
+            components += "\n#" + std::string(row.name) + " { margin: " + px(row.rect.top - top) +
+                          " 0 0 " + px(row.rect.left - right);
+            if (next == nullptr) {
+                columns += "1fr";
+            } else if (row.kind == ComponentKind::Label) {
+                columns += "minmax(" + px(next->rect.left - right) + ", max-content) ";
+                right = next->rect.left;
+            } else {
+                columns += "max-content ";
+                right = row.rect.right();
+            }
+            if (row.kind == ComponentKind::Edit)
+                components += "; width: " + px(row.rect.width) + "; height: " + px(row.rect.height);
+            if (row.kind == ComponentKind::Button)
+                components +=
+                    "; min-width: " + px(row.rect.width) + "; min-height: " + px(row.rect.height);
+            if (row.fontHeight != 0)
+                components += "; font-size: " + px(row.fontHeight);
+            components += "; }";
+        }
+        rules += (rules.empty() ? "" : "\n") + std::string("#Line") + std::to_string(i + 1) +
+                 " { margin-top: " + px(top - previousBottom);
+        if (i + 1 < lines.size()) {
+            const int nextTop = lineTop(lines[i + 1]);
+            rules += "; min-height: " + px(nextTop - top);
+            previousBottom = nextTop;
+        }
+        rules += "; grid-template-columns: " + columns + "; }" + components;
     }
     return rules;
 }
@@ -263,11 +360,8 @@ Values pageValues(const Template &elementsSource) {
     values.text("applicationTitle", toUtf8(applicationTitle));
     values.text("tabStops", tabStopNames());
     ElementTemplates elementTemplates(elementsSource);
-    std::string elements;
-    for (const ComponentRow &row : componentLayout)
-        elements += (elements.empty() ? "" : "\n") + element(row, elementTemplates);
+    values.code("componentElements", Language::Html, lineElements(elementTemplates));
     elementTemplates.checkAllUsed();
-    values.code("componentElements", Language::Html, elements);
     // The hint of a field that refuses a typed character: its title line, then the rest.
     const std::string hint = toUtf8(refusalHint);
     const std::size_t lineEnd = hint.find('\n');

@@ -394,7 +394,7 @@ for (const kind of browserKinds) {
             const measured = await page.evaluate(() => {
                 const client = document.getElementById('Form2').getBoundingClientRect();
                 const result = { client: { width: client.width, height: client.height } };
-                for (const element of document.querySelectorAll('#Form2 > *')) {
+                for (const element of document.querySelectorAll('#Form2 [id]')) {
                     const rect = element.getBoundingClientRect();
                     result[element.id] = {
                         left: rect.left - client.left,
