@@ -19,6 +19,11 @@ inline constexpr std::u16string_view applicationTitle = u"n över k";
 // u"Wait!" are left as they are.
 std::u16string errorBoxText(std::u16string_view message);
 
+// The language of the error box's text, as a BCP 47 tag, so that a screen reader reads it
+// in its own language beside the window's Swedish: errors' messages are English, the
+// calculation's ("Floating point overflow") as the run-time's.
+inline constexpr std::string_view errorBoxLanguage = "en";
+
 // The message of an error that is not a std::exception, as the error box reports it.
 inline constexpr const char *unknownErrorMessage = "Unknown error";
 
@@ -26,6 +31,8 @@ inline constexpr const char *unknownErrorMessage = "Unknown error";
 // toolkit has no such hint of its own: a title line and a line of explanation.
 inline constexpr std::u16string_view refusalHint =
     u"Unacceptable Character\nYou can only type a number here.";
+// Its language, as a BCP 47 tag: English, beside the window's Swedish.
+inline constexpr std::string_view refusalHintLanguage = "en";
 
 // The one item of the answer's context menu, which copies the answer as shown.
 inline constexpr std::u16string_view copyCommand = u"Kopiera";

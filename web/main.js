@@ -69,11 +69,19 @@ window.addEventListener('languagechange', () => {
     calc?.setDecimalSymbol(decimalSymbol);
 });
 
+// The box's text is read in its own language: an error's in that of errors' messages
+// (the page's data), the order box's in the page's.
+function setBoxTextLanguage(isError) {
+    if (isError) boxText.lang = boxText.dataset.errorLang;
+    else boxText.removeAttribute('lang');
+}
+
 // Shows the box with `text` until the user closes it (OK, Enter, Space or Esc); the
 // focus then returns where it was. Resolves when it is closed.
 function showBox(text, isError) {
     const returnTo = document.activeElement;
     boxText.textContent = text;
+    setBoxTextLanguage(isError);
     boxIcon.toggleAttribute('hidden', !isError); // an SVG element: no hidden property
     box.showModal();
     boxOk.focus();

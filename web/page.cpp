@@ -43,6 +43,8 @@ struct Colour {
 };
 constexpr std::array colours{
     Colour{"focusColour", "#0078d7"},                   // a focused field's and button's frame
+    Colour{"highlightColour", "#0067c0"},               // the chosen menu item's background
+    Colour{"highlightTextColour", "#fff"},              // and its text (5.7:1)
     Colour{"buttonBorderColour", "#adadad"},            // a button's frame
     Colour{"boxBorderColour", "#707070"},               // a box's frame
     Colour{"boxShadowColour", "rgba(0, 0, 0, 0.3)"},    // and its shadow
@@ -367,6 +369,8 @@ Values pageValues(const Template &elementsSource) {
     const std::size_t lineEnd = hint.find('\n');
     values.text("refusalHintTitle", hint.substr(0, lineEnd));
     values.text("refusalHintText", lineEnd == std::string::npos ? "" : hint.substr(lineEnd + 1));
+    values.text("refusalHintLanguage", std::string(refusalHintLanguage));
+    values.text("errorBoxLanguage", std::string(errorBoxLanguage));
     values.text("copyCommand", toUtf8(copyCommand));
     values.code("rules", Language::Html, rulesJson());
 
