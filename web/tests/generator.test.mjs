@@ -95,8 +95,8 @@ const faults = [
     {
         fault: 'a comment without its end',
         file: 'index.html.in',
-        from: 'with its one command. -->',
-        to: 'with its one command.',
+        from: 'in its own language. -->',
+        to: 'in its own language.',
         message: /index\.html\.in: a comment without its end/,
     },
     {
@@ -161,6 +161,13 @@ const faults = [
         from: /^<template data-kind="Button">.*\n/m,
         to: '',
         message: /components\.html\.in: no template for Button1, a Button/,
+    },
+    {
+        fault: 'the lines\' element template left out',
+        file: 'components.html.in',
+        from: /^<template data-kind="Line">.*\n/m,
+        to: '',
+        message: /components\.html\.in: no template for Line1, a Line/,
     },
     {
         fault: 'an element template that leaves out the tab order',

@@ -44,14 +44,20 @@ const chromiumArgs = [
 ];
 
 // A browser of `kind` whose first language is `language`. Chromium's is set per page
-// (see openPage); Firefox takes it from a preference at launch.
-export async function launchBrowser(kind, language = 'sv-SE') {
+// (see openPage); Firefox takes it from a preference at launch. With `reducedMotion` its
+// pages match prefers-reduced-motion: reduce, as when the user has asked for less motion.
+export async function launchBrowser(kind, language = 'sv-SE', { reducedMotion = false } = {}) {
     if (kind === 'chromium') {
         const profile = mkdtempSync(join(tmpdir(), 'vessmar-chromium-'));
         const browser = await puppeteer.launch({
             executablePath: '/usr/bin/chromium',
             headless: true,
-            args: [...chromiumArgs, `--user-data-dir=${profile}`, `--lang=${language}`],
+            args: [
+                ...chromiumArgs,
+                `--user-data-dir=${profile}`,
+                `--lang=${language}`,
+                ...(reducedMotion ? ['--force-prefers-reduced-motion'] : []),
+            ],
         });
         const close = browser.close.bind(browser);
         browser.close = async () => {
@@ -66,7 +72,10 @@ export async function launchBrowser(kind, language = 'sv-SE') {
         browser: 'firefox',
         executablePath: '/usr/bin/firefox-esr',
         headless: true,
-        extraPrefsFirefox: { 'intl.accept_languages': language },
+        extraPrefsFirefox: {
+            'intl.accept_languages': language,
+            ...(reducedMotion ? { 'ui.prefersReducedMotion': 1 } : {}),
+        },
     });
     browser.kind = kind;
     browser.language = language;

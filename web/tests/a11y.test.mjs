@@ -1,0 +1,557 @@
+// The page against WCAG 2.2 AA in every engine the tests use: axe-core's rules at three
+// widths in every state a user meets (at rest, each box, the answer menu, the refusal
+// hint), and what axe cannot judge, measured directly: text spacing (1.4.12), reading
+// order and the heading (1.3.2), the language of English texts (3.1.2), reflow (1.4.10),
+// forced colours and reduced motion.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { inflateSync } from 'node:zlib';
+import {
+    browserKinds,
+    launchBrowser,
+    openPage,
+    pressKey,
+    readLayout,
+    serveSite,
+    setFields,
+    settle,
+    siteFolder,
+    waitForModule,
+} from './harness.mjs';
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// axe-core's rules that are not run, each with why. None: every rule of the default set
+// (WCAG 2.0-2.2 A and AA, and axe's best practices) runs.
+const axeRulesOff = {};
+
+// The spacing of WCAG 1.4.12 as a reader's style sheet sets it (the bookmarklets' rules).
+const textSpacing = `
+* { line-height: 1.5 !important; letter-spacing: 0.12em !important; word-spacing: 0.16em !important; }
+p { margin-bottom: 2em !important; }`;
+
+// The texts of the page that are English; every other text is Swedish.
+const englishTexts = [
+    'Floating point overflow.',
+    'Unacceptable Character',
+    'You can only type a number here.',
+];
+
+// The window's components by name, from the layout table.
+const componentNames = readLayout().components.map((row) => row.name);
+
+// Adds `css` to the page as a style sheet of its own, as a reader's style sheet or a
+// bookmarklet does (through the CSSOM: the page's policy allows no inline <style>).
+async function addStyleSheet(page, css) {
+    await page.evaluate((text) => {
+        const sheet = new CSSStyleSheet();
+        sheet.replaceSync(text);
+        document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    }, css);
+}
+
+// Each state of the page a user meets, entered and left again. `shown` lists the ids of
+// what is to be seen in that state besides (or, under a box, instead of) the window.
+const pageStates = [
+    { name: 'at rest', shown: [], enter: async () => {}, leave: async () => {} },
+    {
+        name: 'the order box',
+        shown: ['BoxCaption', 'BoxText', 'BoxOk'],
+        box: true,
+        enter: async (page) => {
+            await setFields(page, '7', '8');
+            await page.click('#Button1');
+            await settle(page);
+        },
+        leave: async (page) => {
+            await pressKey(page, 'Escape');
+            await settle(page);
+        },
+    },
+    {
+        name: 'the error box',
+        shown: ['BoxCaption', 'BoxIcon', 'BoxText', 'BoxOk'],
+        box: true,
+        enter: async (page) => {
+            await setFields(page, '171', '1');
+            await page.click('#Button1');
+            await settle(page);
+        },
+        leave: async (page) => {
+            await pressKey(page, 'Escape');
+            await settle(page);
+        },
+    },
+    {
+        name: 'the answer menu',
+        shown: ['AnswerMenu'],
+        enter: async (page) => {
+            await setFields(page, '13', '3');
+            await page.click('#Button1');
+            await settle(page);
+            await page.click('#Label5', { button: 'right' });
+        },
+        leave: async (page) => {
+            await pressKey(page, 'Escape');
+        },
+    },
+    {
+        name: 'the refusal hint',
+        shown: ['Hint'],
+        enter: async (page) => {
+            await page.click('#Edit2');
+            await page.keyboard.type('a');
+        },
+        leave: async (page) => {
+            await page.evaluate(() => document.activeElement.blur());
+        },
+    },
+];
+
+// axe-core's violations on the page as it stands: "rule: element, ..." each.
+async function axeViolations(page) {
+    const found = await page.evaluate(async (rulesOff) => {
+        const rules = Object.fromEntries(Object.keys(rulesOff).map((id) => [id, { enabled: false }]));
+        const results = await window.axe.run(document, { rules, resultTypes: ['violations'] });
+        return results.violations.map(
+            (violation) =>
+                `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`,
+        );
+    }, axeRulesOff);
+    return found;
+}
+
+// What is cut or overlaps among the window's components (and the box's parts when it is
+// open): a text wider or taller than its element, an element outside its window, and two
+// components whose texts (a label's glyph boxes, a field's or button's frame) overlap.
+function textProblems(names, boxNames) {
+    const problems = [];
+    const check = (ids, frame) => {
+        const frameRect = document.getElementById(frame).getBoundingClientRect();
+        const shapes = [];
+        for (const id of ids) {
+            const element = document.getElementById(id);
+            const rect = element.getBoundingClientRect();
+            if (element.scrollWidth > element.clientWidth + 1) {
+                problems.push(`${id} cut: ${element.scrollWidth} > ${element.clientWidth} wide`);
+            }
+            if (!(element instanceof HTMLInputElement) && element.scrollHeight > element.clientHeight + 1) {
+                problems.push(`${id} cut: ${element.scrollHeight} > ${element.clientHeight} high`);
+            }
+            if (
+                rect.left < frameRect.left - 0.5 ||
+                rect.top < frameRect.top - 0.5 ||
+                rect.right > frameRect.right + 0.5 ||
+                rect.bottom > frameRect.bottom + 0.5
+            ) {
+                problems.push(`${id} outside ${frame}`);
+            }
+            let rects = [rect];
+            if (!(element instanceof HTMLInputElement || element instanceof HTMLButtonElement)) {
+                const range = document.createRange();
+                range.selectNodeContents(element);
+                rects = [...range.getClientRects()].filter((r) => r.width > 0 && r.height > 0);
+            }
+            shapes.push({ id, rects });
+        }
+        for (let i = 0; i < shapes.length; ++i) {
+            for (let j = i + 1; j < shapes.length; ++j) {
+                const overlap = shapes[i].rects.some((a) =>
+                    shapes[j].rects.some(
+                        (b) =>
+                            Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
+                            Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5,
+                    ),
+                );
+                if (overlap) problems.push(`${shapes[i].id} overlaps ${shapes[j].id}`);
+            }
+        }
+    };
+    check(names, 'Form2');
+    if (document.getElementById('Box').open) check(boxNames, 'Box');
+    return problems;
+}
+
+// The pixels of a PNG screenshot (8 bits a channel, RGB or RGBA, not interlaced):
+// at(x, y) gives [red, green, blue].
+function readPng(bytes) {
+    const buffer = Buffer.from(bytes);
+    let width = 0;
+    let height = 0;
+    let channels = 0;
+    const data = [];
+    for (let offset = 8; offset < buffer.length; ) {
+        const length = buffer.readUInt32BE(offset);
+        const type = buffer.toString('latin1', offset + 4, offset + 8);
+        const body = buffer.subarray(offset + 8, offset + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            assert.deepEqual([body[8], body[12]], [8, 0], 'an 8-bit PNG, not interlaced');
+            channels = { 2: 3, 6: 4 }[body[9]];
+            assert.ok(channels, 'RGB or RGBA');
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        offset += 12 + length;
+    }
+    const raw = inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const pixels = Buffer.alloc(height * stride);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        for (let x = 0; x < stride; ++x) {
+            const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+            const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+            const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+            let predicted = 0;
+            if (filter === 1) predicted = a;
+            else if (filter === 2) predicted = b;
+            else if (filter === 3) predicted = (a + b) >> 1;
+            else if (filter === 4) {
+                const p = a + b - c;
+                const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
+                predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            pixels[y * stride + x] = (raw[y * (stride + 1) + 1 + x] + predicted) & 0xff;
+        }
+    }
+    return {
+        at: (x, y) => {
+            const start = Math.round(y) * stride + Math.round(x) * channels;
+            return [...pixels.subarray(start, start + 3)];
+        },
+    };
+}
+
+const sameColour = (a, b) => a.every((value, i) => Math.abs(value - b[i]) <= 8);
+
+for (const kind of browserKinds) {
+    describe(`${kind}: WCAG 2.2 AA`, () => {
+        let browser;
+        let site;
+        before(async () => {
+            site = await serveSite(siteFolder);
+            browser = await launchBrowser(kind, 'sv-SE');
+        });
+        after(async () => {
+            await browser?.close();
+            await site?.stop();
+        });
+
+        it('axe-core finds no violation at 320, 360 and 1280 px, at rest, with each box, the menu and the hint', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            // The library goes in as the driver's own script: the page's policy runs none
+            // of another origin or inline, and need not.
+            await page.evaluate(axeSource);
+            for (const width of [320, 360, 1280]) {
+                await page.setViewport({ width, height: 640 });
+                for (const state of pageStates) {
+                    await state.enter(page);
+                    assert.deepEqual(await axeViolations(page), [], `${width} px, ${state.name}`);
+                    await state.leave(page);
+                }
+            }
+            assertNoProblems();
+            await close();
+        });
+
+        it('cuts and overlaps no text under larger text spacing, growing the window instead', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+                viewport: { width: 1280, height: 800 },
+            });
+            await waitForModule(page);
+            await page.evaluate(() => document.fonts.ready);
+            const boxNames = ['BoxCaption', 'BoxText', 'BoxOk'];
+            const states = [
+                ['at rest', async () => {}],
+                ['with a long answer', async () => {
+                    await setFields(page, '170', '85');
+                    await page.click('#Button1');
+                    await settle(page);
+                }],
+                ['with the error box', async () => {
+                    await setFields(page, '171', '1');
+                    await page.click('#Button1');
+                    await settle(page);
+                }],
+            ];
+            const size = () =>
+                page.evaluate(() => {
+                    const rect = document.getElementById('Form2').getBoundingClientRect();
+                    return { width: rect.width, height: rect.height };
+                });
+            const normalSize = await size();
+            for (const spacing of ['the layout\'s spacing', 'WCAG 1.4.12 spacing']) {
+                if (spacing !== 'the layout\'s spacing') await addStyleSheet(page, textSpacing);
+                for (const [state, enter] of states) {
+                    await enter();
+                    assert.deepEqual(
+                        await page.evaluate(textProblems, componentNames, boxNames),
+                        [],
+                        `${spacing}, ${state}`,
+                    );
+                    await pressKey(page, 'Escape');
+                    await settle(page);
+                }
+            }
+            // The window grew to hold the wider and taller texts.
+            const spacedSize = await size();
+            assert.ok(spacedSize.height > normalSize.height, `${spacedSize.height} px high`);
+            assertNoProblems();
+            await close();
+        });
+
+        it('reads in the window\'s visual order with Label1 as the heading, English texts marked as English', async () => {
+            const layout = Object.fromEntries(readLayout().components.map((row) => [row.name, row]));
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+
+            // The components in document order, each once, by the ids of the table.
+            const order = await page.evaluate(
+                (names) =>
+                    [...document.querySelectorAll('[id]')].map((e) => e.id).filter((id) => names.includes(id)),
+                componentNames,
+            );
+            assert.deepEqual([...order].sort(), [...componentNames].sort());
+            // Each component comes after every one above it, and after those to its left on
+            // its line (rectangles that share a height).
+            for (let i = 0; i < order.length; ++i) {
+                for (let j = i + 1; j < order.length; ++j) {
+                    const [a, b] = [layout[order[i]].rect, layout[order[j]].rect];
+                    const sameLine = a.top < b.top + b.height && b.top < a.top + a.height;
+                    assert.ok(
+                        sameLine ? a.left < b.left : a.top < b.top,
+                        `${order[i]} before ${order[j]}`,
+                    );
+                }
+            }
+            const headings = await page.$$eval('h1, h2, h3, h4, h5, h6', (found) =>
+                found.map((heading) => [heading.localName, heading.id, heading.textContent]),
+            );
+            assert.deepEqual(headings, [['h1', 'Label1', layout.Label1.text]]);
+
+            // Every text shown or read out in each state, with the language it is read in.
+            const seenEnglish = new Set();
+            for (const state of pageStates) {
+                await state.enter(page);
+                await new Promise((done) => setTimeout(done, 100)); // the announcement's tick
+                const texts = await page.evaluate(() => {
+                    const found = [];
+                    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+                    for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+                        const text = node.textContent.trim();
+                        const range = document.createRange();
+                        range.selectNodeContents(node);
+                        const parent = node.parentElement;
+                        if (text === '' || parent.closest('script, noscript, [hidden]')) continue;
+                        if (range.getClientRects().length === 0) continue;
+                        found.push([text, parent.closest('[lang]').lang]);
+                    }
+                    return found;
+                });
+                for (const [text, language] of texts) {
+                    const english = englishTexts.includes(text);
+                    if (english) seenEnglish.add(text);
+                    assert.equal(language, english ? 'en' : 'sv', `${state.name}: "${text}"`);
+                }
+                await state.leave(page);
+            }
+            assert.deepEqual([...seenEnglish].sort(), [...englishTexts].sort(), 'each English text seen');
+            assertNoProblems();
+            await close();
+        });
+
+        it('reflows at 320 px and at 400 % of a 1280 px window: no sideways scrolling, nothing lost', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            for (const [viewport, viewportName] of [
+                [{ width: 320, height: 640 }, '320 px'],
+                [{ width: 320, height: 200, deviceScaleFactor: 4 }, '400 % of 1280 × 800'],
+            ]) {
+                await page.setViewport(viewport);
+                for (const state of pageStates) {
+                    await state.enter(page);
+                    const ids = state.box ? state.shown : [...componentNames, ...state.shown];
+                    const seen = await page.evaluate((names, popups) => {
+                        const lost = [];
+                        // The menu and the hint lie over the window, as they should.
+                        const over = popups.map((id) => document.getElementById(id));
+                        for (const id of names) {
+                            const element = document.getElementById(id);
+                            element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+                            const rect = element.getBoundingClientRect();
+                            const hit = document.elementFromPoint(
+                                rect.left + rect.width / 2,
+                                rect.top + rect.height / 2,
+                            );
+                            const reached =
+                                hit !== null &&
+                                (element.contains(hit) ||
+                                    hit.contains(element) ||
+                                    over.some((popup) => popup.contains(hit)));
+                            // What takes no pointer (the hint) is seen where it stands.
+                            const pointerless = getComputedStyle(element).pointerEvents === 'none';
+                            const inView = rect.width > 0 && rect.height > 0;
+                            if (
+                                rect.left < -0.5 ||
+                                rect.right > innerWidth + 0.5 ||
+                                !(pointerless ? inView : reached)
+                            ) {
+                                lost.push(`${id} at ${rect.left}–${rect.right} of ${innerWidth}`);
+                            }
+                        }
+                        return {
+                            scrollWidth: document.documentElement.scrollWidth,
+                            width: innerWidth,
+                            lost,
+                        };
+                    }, ids, state.box ? [] : state.shown);
+                    const where = `${viewportName}, ${state.name}`;
+                    assert.equal(seen.width, 320, where);
+                    assert.ok(seen.scrollWidth <= seen.width, `${where}: scrollWidth ${seen.scrollWidth}`);
+                    assert.deepEqual(seen.lost, [], where);
+                    await state.leave(page);
+                }
+            }
+            assertNoProblems();
+            await close();
+        });
+
+        it('keeps every frame, focus ring and the error icon visible in forced colours', { skip: kind !== 'chromium' && 'forced colours are emulated by Chromium alone' }, async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            // The fields' caret blinks: hidden, so that only the focus ring changes a field.
+            await page.evaluate(() => {
+                for (const id of ['Edit1', 'Edit2']) document.getElementById(id).style.caretColor = 'transparent';
+            });
+            const rectOf = (id) =>
+                page.$eval(`#${id}`, (element) => {
+                    const { left, top, right, bottom } = element.getBoundingClientRect();
+                    return { left, top, right, bottom };
+                });
+            const shot = async () => readPng(await page.screenshot());
+            // Each side of each element's frame differs from the page just outside it.
+            const framesShow = async (ids, where, pixels) => {
+                for (const id of ids) {
+                    const r = await rectOf(id);
+                    const [x, y] = [(r.left + r.right) / 2, (r.top + r.bottom) / 2];
+                    for (const [side, inside, outside] of [
+                        ['left', [r.left, y], [r.left - 2, y]],
+                        ['right', [r.right - 1, y], [r.right + 1, y]],
+                        ['top', [x, r.top], [x, r.top - 2]],
+                        ['bottom', [x, r.bottom - 1], [x, r.bottom + 1]],
+                    ]) {
+                        const [a, b] = [pixels.at(...inside), pixels.at(...outside)];
+                        assert.ok(!sameColour(a, b), `${where}: ${id}'s ${side} frame ${a} on ${b}`);
+                    }
+                }
+            };
+            // The element with the focus against without: many pixels around it change.
+            const focusShows = async (id, where, focused, unfocused) => {
+                const r = await rectOf(id);
+                let changed = 0;
+                for (let y = Math.floor(r.top) - 3; y <= r.bottom + 3; ++y) {
+                    for (let x = Math.floor(r.left) - 3; x <= r.right + 3; ++x) {
+                        if (!sameColour(focused.at(x, y), unfocused.at(x, y))) ++changed;
+                    }
+                }
+                assert.ok(changed >= 20, `${where}: ${id}'s focus changes ${changed} pixels`);
+            };
+            const blurred = async () => {
+                await page.evaluate(() => document.activeElement.blur());
+                return shot();
+            };
+            for (const forced of ['none', 'active']) {
+                await page.emulateMediaFeatures([{ name: 'forced-colors', value: forced }]);
+                const where = `forced-colors: ${forced}`;
+                const rest = await blurred();
+                await framesShow(['Edit1', 'Edit2', 'Button1'], where, rest);
+                for (const id of ['Edit1', 'Edit2', 'Button1']) {
+                    await page.focus(`#${id}`);
+                    await focusShows(id, where, await shot(), rest);
+                }
+                // The error box: its frame, its button's and its focus, and the icon: a disc
+                // on the box's background with a cross on the disc.
+                await pageStates[2].enter(page);
+                let pixels = await shot();
+                await framesShow(['Box', 'BoxOk'], where, pixels);
+                const icon = await rectOf('BoxIcon');
+                const background = pixels.at(icon.left + 1, icon.top + 1);
+                const disc = pixels.at(icon.left + 16, icon.top + 4);
+                const cross = pixels.at(icon.left + 16, icon.top + 16);
+                assert.ok(!sameColour(disc, background), `${where}: disc ${disc} on ${background}`);
+                assert.ok(!sameColour(cross, disc), `${where}: cross ${cross} on ${disc}`);
+                // In forced colours the icon takes the reader's colours: the disc is the
+                // box's text colour.
+                if (forced === 'active') {
+                    const text = await page.$eval('#BoxText', (element) =>
+                        getComputedStyle(element).color.match(/\d+/g).slice(0, 3).map(Number),
+                    );
+                    assert.ok(sameColour(disc, text), `${where}: disc ${disc}, text ${text}`);
+                }
+                await focusShows('BoxOk', where, pixels, await blurred());
+                await page.focus('#BoxOk');
+                await pageStates[2].leave(page);
+                // The menu and its item's focus, and the hint.
+                await pageStates[3].enter(page);
+                pixels = await shot();
+                await framesShow(['AnswerMenu'], where, pixels);
+                await focusShows('CopyCommand', where, pixels, await blurred());
+                await page.focus('#CopyCommand');
+                await pageStates[3].leave(page);
+                await pageStates[4].enter(page);
+                await framesShow(['Hint'], where, await shot());
+                await pageStates[4].leave(page);
+            }
+            assertNoProblems();
+            await close();
+        });
+
+        it('runs no transition or animation when the reader asks for less motion', async () => {
+            // Motion added to everything, as a later change of the page might: the page's
+            // own rule for less motion must stop it.
+            const motion = `
+#Form2 *, #Box, #Box *, #AnswerMenu, #AnswerMenu *, #Hint { transition: all 2s; }
+#Box, #AnswerMenu, #Hint, #Button1:focus { animation: 2s infinite alternate vessmar-test-motion; }
+@keyframes vessmar-test-motion { to { opacity: 0.5; } }`;
+            // The animations that run in each state, after leaving it and after a change of
+            // the focus.
+            const animations = async (page) => {
+                const running = () => page.evaluate(() => document.getAnimations().length);
+                let count = 0;
+                for (const state of pageStates) {
+                    await state.enter(page);
+                    count += await running();
+                    await state.leave(page);
+                    count += await running();
+                }
+                await page.focus('#Button1');
+                return count + (await running());
+            };
+            const reduced = await launchBrowser(kind, 'sv-SE', { reducedMotion: true });
+            try {
+                for (const [owner, asks] of [[browser, false], [reduced, true]]) {
+                    const { page, assertNoProblems, close } = await openPage(owner, site.url);
+                    await waitForModule(page);
+                    const matches = await page.evaluate(
+                        () => matchMedia('(prefers-reduced-motion: reduce)').matches,
+                    );
+                    assert.equal(matches, asks, 'the browser asks for less motion');
+                    await addStyleSheet(page, motion);
+                    const count = await animations(page);
+                    // Without the request the added motion runs: the count sees it.
+                    if (asks) assert.equal(count, 0, 'no animation under reduced motion');
+                    else assert.ok(count > 0, `${count} animations without the request`);
+                    assertNoProblems();
+                    await close();
+                }
+            } finally {
+                await reduced.close();
+            }
+        });
+    });
+}
