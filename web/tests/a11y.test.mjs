@@ -234,7 +234,9 @@ for (const kind of browserKinds) {
         let site;
         before(async () => {
             site = await serveSite(siteFolder);
-            browser = await launchBrowser(kind, 'sv-SE');
+            // A reader who asks for less motion, as the motion test needs; nothing else
+            // here moves.
+            browser = await launchBrowser(kind, 'sv-SE', { reducedMotion: true });
         });
         after(async () => {
             await browser?.close();
@@ -422,7 +424,10 @@ for (const kind of browserKinds) {
         });
 
         it('keeps every frame, focus ring and the error icon visible in forced colours', { skip: kind !== 'chromium' && 'forced colours are emulated by Chromium alone' }, async () => {
-            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            // A viewport just larger than the window: small screenshots.
+            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+                viewport: { width: 400, height: 340 },
+            });
             await waitForModule(page);
             // The fields' caret blinks: hidden, so that only the focus ring changes a field.
             await page.evaluate(() => {
@@ -512,15 +517,15 @@ for (const kind of browserKinds) {
         });
 
         it('runs no transition or animation when the reader asks for less motion', async () => {
-            // Motion added to everything, as a later change of the page might: the page's
-            // own rule for less motion must stop it.
-            const motion = `
-#Form2 *, #Box, #Box *, #AnswerMenu, #AnswerMenu *, #Hint { transition: all 2s; }
-#Box, #AnswerMenu, #Hint, #Button1:focus { animation: 2s infinite alternate vessmar-test-motion; }
-@keyframes vessmar-test-motion { to { opacity: 0.5; } }`;
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            assert.ok(
+                await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches),
+                'the browser asks for less motion',
+            );
             // The animations that run in each state, after leaving it and after a change of
             // the focus.
-            const animations = async (page) => {
+            const animations = async () => {
                 const running = () => page.evaluate(() => document.getAnimations().length);
                 let count = 0;
                 for (const state of pageStates) {
@@ -530,28 +535,22 @@ for (const kind of browserKinds) {
                     count += await running();
                 }
                 await page.focus('#Button1');
+                await page.focus('#Edit1');
                 return count + (await running());
             };
-            const reduced = await launchBrowser(kind, 'sv-SE', { reducedMotion: true });
-            try {
-                for (const [owner, asks] of [[browser, false], [reduced, true]]) {
-                    const { page, assertNoProblems, close } = await openPage(owner, site.url);
-                    await waitForModule(page);
-                    const matches = await page.evaluate(
-                        () => matchMedia('(prefers-reduced-motion: reduce)').matches,
-                    );
-                    assert.equal(matches, asks, 'the browser asks for less motion');
-                    await addStyleSheet(page, motion);
-                    const count = await animations(page);
-                    // Without the request the added motion runs: the count sees it.
-                    if (asks) assert.equal(count, 0, 'no animation under reduced motion');
-                    else assert.ok(count > 0, `${count} animations without the request`);
-                    assertNoProblems();
-                    await close();
-                }
-            } finally {
-                await reduced.close();
-            }
+            // Motion added to everything, as a later change of the page might: the page's
+            // own rule for less motion must stop it. The same motion made !important
+            // overrides that rule, and the count sees it run.
+            const motion = (important) => `
+#Form2 *, #Box, #Box *, #AnswerMenu, #AnswerMenu *, #Hint { transition: all 2s${important}; }
+#Box, #AnswerMenu, #Hint, #Button1:focus { animation: 2s infinite alternate vessmar-test-motion${important}; }
+@keyframes vessmar-test-motion { to { opacity: 0.5; } }`;
+            await addStyleSheet(page, motion(''));
+            assert.equal(await animations(), 0, 'no animation under reduced motion');
+            await addStyleSheet(page, motion(' !important'));
+            assert.ok((await animations()) > 0, 'motion that overrides the rule is seen');
+            assertNoProblems();
+            await close();
         });
     });
 }
