@@ -235,7 +235,7 @@ std::string px(int value) {
     return std::to_string(value) + "px";
 }
 
-// The window's lines, each an element of the Line template holding its components'.
+// The window's lines, each an element of the Line template around its components' elements.
 std::string lineElements(ElementTemplates &templates) {
     std::string lines;
     int number = 0;
@@ -265,7 +265,7 @@ std::string lineElements(ElementTemplates &templates) {
 std::string componentRules() {
     std::string rules;
     const std::vector<Line> lines = visualLines();
-    int previousBottom = 0; // of the line before, as the table places it
+    int previousBottom = 0; // where the line before ends: the next line's top in the table
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
         const int top = lineTop(line);
