@@ -1,7 +1,8 @@
 // Writes the page from its templates and the window's layout table: index.html (the
 // window, its box and the links to everything else), vessmar.css (every component placed
 // and sized as the table says) and manifest.webmanifest (the installed app's name, colours
-// and icons), and layout.json, the table itself for the page's tests.
+// and icons), touch.css (the window on a touch screen), and layout.json, the table itself
+// and the touch screen's rule for the page's tests.
 //
 // The templates hold all of the page's fixed markup and style; this program fills in only
 // what the table, the program's texts and the colours below decide (template.h says how).
@@ -11,11 +12,12 @@
 // Run at build time:
 //   page <template folder> <manifest template> <site folder> <layout.json>
 // The template folder holds index.html.in, components.html.in (each kind of component's
-// element) and vessmar.css.in; the manifest template is manifest.webmanifest.in as
+// element), vessmar.css.in and touch.css.in; the manifest template is manifest.webmanifest.in as
 // configure_file has passed it.
 #include "form/keys.h"
 #include "form/layout.h"
 #include "form/texts.h"
+#include "form/touchscale.h"
 #include "form/typing.h"
 #include "form/utf8.h"
 #include "web/template.h"
@@ -28,6 +30,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -208,6 +211,74 @@ std::string componentRules() {
     return rules;
 }
 
+// A length of the layout at the touch screen's resolution --dpi, in CSS: scaleForTouch
+// (the scaling rule), to the nearest whole pixel with halves up, as the rule rounds these
+// positive values. --dpi is a whole number of hundredths, so that the product is exact.
+std::string touchLength(int designValue) {
+    return "round(var(--dpi) * " + std::to_string(designValue) + " / " +
+           std::to_string(touchDesignDpi) + ", 1px)";
+}
+
+// The difference of two such lengths: a side of a rectangle scaled by its edges.
+std::string touchSide(int designStart, int designEnd) {
+    return "calc(" + touchLength(designEnd) + " - " + touchLength(designStart) + ")";
+}
+
+// Every component's place, size and font size at the touch screen's resolution, a rule
+// each: scaleForTouch for the rectangle, touchFontHeight for the font (a field's never
+// under touchFieldFontHeight).
+std::string touchComponentRules() {
+    std::string rules;
+    for (const ComponentRow &row : componentLayout) {
+        if (!rules.empty())
+            rules += '\n';
+        const Rect &rect = row.rect;
+        // Under #Form2, to outweigh its rule that fields and the button inherit its font.
+        rules += "#Form2 > #" + std::string(row.name) + " { left: " + touchLength(rect.left) +
+                 "; top: " + touchLength(rect.top);
+        if (row.kind != ComponentKind::Label)
+            rules += "; width: " + touchSide(rect.left, rect.right()) +
+                     "; height: " + touchSide(rect.top, rect.bottom());
+        const int font = row.fontHeight != 0 ? row.fontHeight : windowLayout.fontHeight;
+        if (row.kind == ComponentKind::Edit)
+            rules +=
+                "; font-size: max(" + px(touchFieldFontHeight) + ", " + touchLength(font) + ")";
+        else if (row.fontHeight != 0)
+            rules += "; font-size: " + touchLength(font);
+        rules += "; }";
+    }
+    return rules;
+}
+
+// Where the resolution that a viewport's side allows changes (touchDpiForWidth,
+// touchDpiForHeight): {side from which on, resolution}, the first from 0, up to where the
+// largest is reached.
+using Steps = std::vector<std::pair<int, int>>;
+template <typename Rule> Steps touchSteps(Rule rule) {
+    Steps steps{{0, rule(0)}};
+    for (int side = 1; steps.back().second < touchMaxDpi; ++side)
+        if (rule(side) != steps.back().second)
+            steps.emplace_back(side, rule(side));
+    return steps;
+}
+
+// The steps as CSS: --dpi-width and --dpi-height from each width and height on.
+std::string touchDpiSteps() {
+    std::string css;
+    for (const auto &[feature, property, rule] :
+         {std::tuple{"width", "--dpi-width", &touchDpiForWidth},
+          std::tuple{"height", "--dpi-height", &touchDpiForHeight}}) {
+        for (const auto &[side, dpi] : touchSteps(rule)) {
+            const std::string set = ":root { " + std::string(property) + ": " + px(dpi) + "; }";
+            css += side == 0 ? set + "\n"
+                             : "@media (min-" + std::string(feature) + ": " + px(side) + ") { " +
+                                   set + " }\n";
+        }
+    }
+    css.pop_back();
+    return css;
+}
+
 // The rules of keys and typing that must work before the module has loaded, as JSON for
 // the page's script: keyRules in their order, where FocusNext and FocusPrevious lead from
 // each tab stop, the keys whose press is the button's own, and the characters typing
@@ -281,6 +352,11 @@ Values pageValues(const Template &elementsSource) {
     values.text("fontSize", px(windowLayout.fontHeight));
     values.code("fontFamily", Language::Css, cssString(windowLayout.fontFamily));
     values.code("componentRules", Language::Css, componentRules());
+    values.code("touchDpiSteps", Language::Css, touchDpiSteps());
+    values.code("touchClientWidth", Language::Css, touchLength(windowLayout.clientSize.width));
+    values.code("touchClientHeight", Language::Css, touchLength(windowLayout.clientSize.height));
+    values.code("touchFontSize", Language::Css, touchLength(windowLayout.fontHeight));
+    values.code("touchComponentRules", Language::Css, touchComponentRules());
     for (const Colour &colour : colours)
         values.text(colour.name, colour.value);
     return values;
@@ -311,7 +387,20 @@ std::string layoutJson() {
                 ", \"tabOrder\": " + std::to_string(row.tabOrder) +
                 ", \"label\": " + (row.label != nullptr ? jsonString(row.label) : "null") + "}";
     }
-    return json + "\n  ]\n}\n";
+    // The touch screen's rule (form/touchscale.h), as the page's touch.css takes it.
+    const auto steps = [](const Steps &list) {
+        std::string text;
+        for (const auto &[side, dpi] : list)
+            text += (text.empty() ? "[" : ", [") + std::to_string(side) + ", " +
+                    std::to_string(dpi) + "]";
+        return "[" + text + "]";
+    };
+    json += "\n  ],\n  \"touch\": {\"designDpi\": " + std::to_string(touchDesignDpi) +
+            ", \"targetSize\": " + std::to_string(touchTargetSize) +
+            ", \"fieldFontHeight\": " + std::to_string(touchFieldFontHeight) +
+            ",\n    \"widthSteps\": " + steps(touchSteps(&touchDpiForWidth)) +
+            ",\n    \"heightSteps\": " + steps(touchSteps(&touchDpiForHeight)) + "}";
+    return json + "\n}\n";
 }
 
 void write(const std::string &path, const std::string &text) {
@@ -341,6 +430,7 @@ int main(int argc, char **argv) { // NOLINT(bugprone-exception-escape)
         std::vector<std::pair<std::string, std::string>> files;
         for (const Template &source : {readTemplate(templates + "/index.html.in", Language::Html),
                                        readTemplate(templates + "/vessmar.css.in", Language::Css),
+                                       readTemplate(templates + "/touch.css.in", Language::Css),
                                        readTemplate(argv[2], Language::Json)}) {
             files.emplace_back(site + "/" + source.file.substr(0, source.file.size() - 3),
                                values.fill(source));

@@ -44,8 +44,9 @@ const chromiumArgs = [
 ];
 
 // A browser of `kind` whose first language is `language`. Chromium's is set per page
-// (see openPage); Firefox takes it from a preference at launch.
-export async function launchBrowser(kind, language = 'sv-SE') {
+// (see openPage); Firefox takes it from a preference at launch, and with `coarsePointer`
+// its primary pointer is a finger's (see touchBrowser).
+export async function launchBrowser(kind, language = 'sv-SE', { coarsePointer = false } = {}) {
     if (kind === 'chromium') {
         const profile = mkdtempSync(join(tmpdir(), 'vessmar-chromium-'));
         const browser = await puppeteer.launch({
@@ -66,12 +67,32 @@ export async function launchBrowser(kind, language = 'sv-SE') {
         browser: 'firefox',
         executablePath: '/usr/bin/firefox-esr',
         headless: true,
-        extraPrefsFirefox: { 'intl.accept_languages': language },
+        extraPrefsFirefox: {
+            'intl.accept_languages': language,
+            // PointerCapabilities: 1 is coarse, without hover.
+            ...(coarsePointer && {
+                'ui.primaryPointerCapabilities': 1,
+                'ui.allPointerCapabilities': 1,
+            }),
+        },
     });
     browser.kind = kind;
     browser.language = language;
     return browser;
 }
+
+// A browser in which a page opened with touchViewport's viewport is on a touch screen:
+// `browser` itself where touch is emulated per page (Chromium, from the viewport's
+// isMobile and hasTouch); else a browser of its kind launched with a coarse primary
+// pointer, which the caller closes (Firefox reads it from a preference at launch, and its
+// driver emulates no touch).
+export async function touchBrowser(browser) {
+    if (browser.kind === 'chromium') return browser;
+    return launchBrowser(browser.kind, browser.language, { coarsePointer: true });
+}
+
+// A touch screen's viewport of width × height CSS px.
+export const touchViewport = (width, height) => ({ width, height, isMobile: true, hasTouch: true });
 
 // Sets Chromium's languages for one page (navigator.languages follows at once).
 export async function setChromiumLanguage(page, language) {

@@ -23,6 +23,8 @@ import {
     setFields,
     settle,
     siteFolder,
+    touchBrowser,
+    touchViewport,
     waitForModule,
     windowState,
 } from './harness.mjs';
@@ -40,6 +42,48 @@ function layoutTable() {
     const rows = {};
     for (const { name, kind, rect } of readLayout().components) rows[name] = { kind, ...rect };
     return rows;
+}
+
+// The resolution of the touch screen rule's steps (layout.json's touch.widthSteps or
+// heightSteps: [side from which on, resolution]) for a viewport's side.
+const stepAt = (steps, side) => steps.filter(([from]) => from <= side).at(-1)[1];
+
+// A design value at the touch screen's resolution `dpi` (of `designDpi`): the layout's
+// scaling rule, to the nearest whole pixel with halves away from zero, in exact integers.
+const scaleForTouch = (value, dpi, designDpi) =>
+    Math.floor((2 * value * dpi + designDpi) / (2 * designDpi));
+
+// The folder the screenshots go to.
+function artifacts() {
+    const folder = resolve(process.env.VESSMAR_ARTIFACTS ?? join(here, '../../build-web/test-output'));
+    mkdirSync(folder, { recursive: true });
+    return folder;
+}
+
+// The window as drawn: its client size, each component's rectangle relative to it, its
+// characters and font size, how wide the document scrolls, and whether the primary
+// pointer is coarse (a touch screen).
+function measureWindow(page) {
+    return page.evaluate(() => {
+        const client = document.getElementById('Form2').getBoundingClientRect();
+        const result = {
+            client: { width: client.width, height: client.height },
+            scrollWidth: document.documentElement.scrollWidth,
+            coarse: matchMedia('(pointer: coarse)').matches,
+        };
+        for (const element of document.querySelectorAll('#Form2 > *')) {
+            const rect = element.getBoundingClientRect();
+            result[element.id] = {
+                left: rect.left - client.left,
+                top: rect.top - client.top,
+                width: rect.width,
+                height: rect.height,
+                characters: element.textContent.length,
+                font: getComputedStyle(element).fontSize,
+            };
+        }
+        return result;
+    });
 }
 
 // A cache name of the service worker: its version, then the registration's scope.
@@ -387,26 +431,16 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('places every component as the layout table says', async () => {
+        it('places every component as the layout table says, at 1:1 with a mouse', async () => {
             const rows = layoutTable();
-            const { page, assertNoProblems, close } = await openPage(browser, site.url);
-            await page.evaluate(() => document.fonts.ready);
-            const measured = await page.evaluate(() => {
-                const client = document.getElementById('Form2').getBoundingClientRect();
-                const result = { client: { width: client.width, height: client.height } };
-                for (const element of document.querySelectorAll('#Form2 > *')) {
-                    const rect = element.getBoundingClientRect();
-                    result[element.id] = {
-                        left: rect.left - client.left,
-                        top: rect.top - client.top,
-                        width: rect.width,
-                        height: rect.height,
-                        characters: element.textContent.length,
-                        font: getComputedStyle(element).fontSize,
-                    };
-                }
-                return result;
+            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+                viewport: { width: 1280, height: 800 },
             });
+            await page.evaluate(() => document.fonts.ready);
+            const measured = await measureWindow(page);
+            // A desktop's pointer: touch.css is not applied.
+            assert.equal(measured.coarse, false);
+            await page.screenshot({ path: join(artifacts(), `desktop-${kind}.png`) });
             assert.deepEqual(measured.client, { width: 319, height: 303 });
             assert.equal(Object.keys(rows).length, 16);
             for (const [name, row] of Object.entries(rows)) {
@@ -438,37 +472,71 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('shows the whole window on a 360 × 640 phone screen, without sideways scrolling', async () => {
-            const phone =
-                kind === 'chromium'
-                    ? { width: 360, height: 640, isMobile: true, hasTouch: true }
-                    : { width: 360, height: 640 };
-            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
-                viewport: phone,
+        it('draws the window larger on a touch screen: fills a phone, finger-sized, no sideways scroll', async () => {
+            const { window: design, touch } = readLayout();
+            const { designDpi, targetSize, fieldFontHeight } = touch;
+            const rows = layoutTable();
+            const touching = await touchBrowser(browser);
+            // Phone portrait and landscape, a wider phone, a tablet; `fills` the side the
+            // window fills exactly.
+            const screens = [
+                ['phone-portrait', 360, 640, 'width'],
+                ['phone-landscape', 844, 390, 'height'],
+                ['phone-390', 390, 844, 'width'],
+                ['tablet', 1024, 768, null],
+            ];
+            const [first] = screens;
+            const { page, assertNoProblems, close } = await openPage(touching, site.url, {
+                viewport: touchViewport(first[1], first[2]),
             });
-            await waitForModule(page);
-            const sizes = await page.evaluate(() => {
-                const client = document.getElementById('Form2').getBoundingClientRect();
-                return {
-                    scrollWidth: document.documentElement.scrollWidth,
-                    right: client.right,
-                    bottom: client.bottom,
-                };
-            });
-            assert.ok(sizes.scrollWidth <= 360, `scrollWidth ${sizes.scrollWidth}`);
-            assert.ok(sizes.right <= 360 && sizes.bottom <= 640);
-            const folder = resolve(
-                process.env.VESSMAR_ARTIFACTS ?? join(here, '../../build-web/test-output'),
-            );
-            mkdirSync(folder, { recursive: true });
-            await page.screenshot({ path: join(folder, `phone-${kind}.png`) });
-            await setFields(page, '13', '3');
-            if (kind === 'chromium') await page.tap('#Button1');
-            else await page.click('#Button1');
-            await settle(page);
-            assert.equal((await windowState(page)).label5, '286');
-            assertNoProblems();
-            await close();
+            try {
+                await waitForModule(page);
+                // Pinch zoom stays the user's.
+                const viewportMeta = await page.$eval('meta[name="viewport"]', (meta) => meta.content);
+                assert.doesNotMatch(viewportMeta, /maximum-scale|user-scalable/);
+                for (const [screen, width, height, fills] of screens) {
+                    await page.setViewport(touchViewport(width, height));
+                    await page.evaluate(() => document.fonts.ready);
+                    await settle(page);
+                    const dpi = Math.min(stepAt(touch.widthSteps, width), stepAt(touch.heightSteps, height));
+                    const at = (value) => scaleForTouch(value, dpi, designDpi);
+                    const measured = await measureWindow(page);
+                    assert.ok(measured.coarse, `${screen}: a touch screen`);
+                    const client = { width: at(design.clientSize.width), height: at(design.clientSize.height) };
+                    assert.deepEqual(measured.client, client, `${screen}: the window at ${dpi}`);
+                    if (fills !== null) {
+                        const side = fills === 'width' ? width : height;
+                        assert.equal(client[fills], side, `${screen}: fills the ${fills}`);
+                    }
+                    assert.ok(measured.scrollWidth <= width, `${screen}: scrollWidth ${measured.scrollWidth}`);
+                    for (const [name, row] of Object.entries(rows)) {
+                        const seen = measured[name];
+                        const where = `${screen} ${name}`;
+                        assert.equal(seen.left, at(row.left), `${where} left`);
+                        assert.equal(seen.top, at(row.top), `${where} top`);
+                        assert.ok(seen.left + seen.width <= client.width, `${where} inside`);
+                        if (row.kind === 'Label') continue;
+                        assert.equal(seen.width, at(row.left + row.width) - at(row.left), `${where} width`);
+                        assert.equal(seen.height, at(row.top + row.height) - at(row.top), `${where} height`);
+                        assert.ok(seen.width >= targetSize && seen.height >= targetSize, `${where} size`);
+                        if (row.kind === 'Edit') {
+                            assert.ok(parseFloat(seen.font) >= fieldFontHeight, `${where} font ${seen.font}`);
+                        }
+                    }
+                    await page.screenshot({ path: join(artifacts(), `${screen}-${kind}.png`) });
+                }
+                // A finger's tap presses (Firefox's driver has no touch: a click).
+                await page.setViewport(touchViewport(first[1], first[2]));
+                await setFields(page, '13', '3');
+                if (kind === 'chromium') await page.tap('#Button1');
+                else await page.click('#Button1');
+                await settle(page);
+                assert.equal((await windowState(page)).label5, '286');
+                assertNoProblems();
+            } finally {
+                await close();
+                if (touching !== browser) await touching.close();
+            }
         });
 
         it('does not grow the module memory over 1,000 mixed presses', async () => {
