@@ -411,6 +411,32 @@ for (const kind of browserKinds) {
             await close();
         });
 
+        it('fetches the module and its glue once each, while the page paints', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            const { fetches, painted } = await page.evaluate(() => ({
+                fetches: performance
+                    .getEntriesByType('resource')
+                    .filter((entry) => /\/vessmar\.(js|wasm)$/.test(entry.name))
+                    .map((entry) => ({
+                        file: entry.name.slice(entry.name.lastIndexOf('/') + 1),
+                        initiator: entry.initiatorType,
+                        start: entry.startTime,
+                    })),
+                painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+            }));
+            // One fetch each: the glue and the module take the preloaded responses (the
+            // module's is the preload's, not a fetch of the glue's own).
+            assert.deepEqual(fetches.map(({ file }) => file).sort(), ['vessmar.js', 'vessmar.wasm']);
+            const wasm = fetches.find(({ file }) => file === 'vessmar.wasm');
+            assert.equal(wasm.initiator, 'link');
+            // Both asked for before the first paint, not after main.js has run.
+            assert.ok(painted !== undefined, 'painted');
+            for (const { file, start } of fetches) assert.ok(start < painted, `${file} at ${start}, painted at ${painted}`);
+            assertNoProblems();
+            await close();
+        });
+
         it('answers a press made before the module is ready as soon as it is', async () => {
             site.holdWasm();
             const { page, assertNoProblems, close } = await openPage(browser, site.url);
