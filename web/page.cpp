@@ -269,10 +269,11 @@ std::string touchDpiSteps() {
          {std::tuple{"width", "--dpi-width", &touchDpiForWidth},
           std::tuple{"height", "--dpi-height", &touchDpiForHeight}}) {
         for (const auto &[side, dpi] : touchSteps(rule)) {
-            const std::string set = ":root { " + std::string(property) + ": " + px(dpi) + "; }";
-            css += side == 0 ? set + "\n"
-                             : "@media (min-" + std::string(feature) + ": " + px(side) + ") { " +
-                                   set + " }\n";
+            // Hundreds of these: without blanks.
+            const std::string set = ":root{" + std::string(property) + ":" + px(dpi) + "}";
+            css += side == 0
+                       ? set + "\n"
+                       : "@media(min-" + std::string(feature) + ":" + px(side) + "){" + set + "}\n";
         }
     }
     css.pop_back();
