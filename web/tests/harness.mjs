@@ -44,9 +44,8 @@ const chromiumArgs = [
 ];
 
 // A browser of `kind` whose first language is `language`. Chromium's is set per page
-// (see openPage); Firefox takes it from a preference at launch, and with `coarsePointer`
-// its primary pointer is a finger's (see touchBrowser).
-export async function launchBrowser(kind, language = 'sv-SE', { coarsePointer = false } = {}) {
+// (see openPage); Firefox takes it from a preference at launch.
+export async function launchBrowser(kind, language = 'sv-SE') {
     if (kind === 'chromium') {
         const profile = mkdtempSync(join(tmpdir(), 'vessmar-chromium-'));
         const browser = await puppeteer.launch({
@@ -67,32 +66,31 @@ export async function launchBrowser(kind, language = 'sv-SE', { coarsePointer = 
         browser: 'firefox',
         executablePath: '/usr/bin/firefox-esr',
         headless: true,
-        extraPrefsFirefox: {
-            'intl.accept_languages': language,
-            // PointerCapabilities: 1 is coarse, without hover.
-            ...(coarsePointer && {
-                'ui.primaryPointerCapabilities': 1,
-                'ui.allPointerCapabilities': 1,
-            }),
-        },
+        extraPrefsFirefox: { 'intl.accept_languages': language },
     });
     browser.kind = kind;
     browser.language = language;
     return browser;
 }
 
-// A browser in which a page opened with touchViewport's viewport is on a touch screen:
-// `browser` itself where touch is emulated per page (Chromium, from the viewport's
-// isMobile and hasTouch); else a browser of its kind launched with a coarse primary
-// pointer, which the caller closes (Firefox reads it from a preference at launch, and its
-// driver emulates no touch).
-export async function touchBrowser(browser) {
-    if (browser.kind === 'chromium') return browser;
-    return launchBrowser(browser.kind, browser.language, { coarsePointer: true });
-}
-
-// A touch screen's viewport of width × height CSS px.
+// A touch screen's viewport of width × height CSS px: in Chromium, whose driver emulates
+// touch, with a coarse primary pointer, touch events and a phone's handling of the
+// viewport meta tag; elsewhere just the size (see drawAsOnTouchScreen).
 export const touchViewport = (width, height) => ({ width, height, isMobile: true, hasTouch: true });
+
+// Whether `browser`'s driver makes the primary pointer coarse for touchViewport (Chromium's).
+// Firefox's can only at launch, through a preference (ui.primaryPointerCapabilities: 1),
+// for a whole browser of its own that costs seconds; WebKit's not at all.
+export const emulatesTouch = (browser) => browser.kind === 'chromium';
+
+// Draws `page` as a touch screen does where the driver cannot make the pointer coarse: the
+// page's style sheets for a coarse pointer switched on, as the media query would.
+export async function drawAsOnTouchScreen(browser, page) {
+    if (emulatesTouch(browser)) return;
+    await page.$$eval('link[rel="stylesheet"][media]', (links) => {
+        for (const link of links) if (link.media.includes('pointer: coarse')) link.media = 'all';
+    });
+}
 
 // Sets Chromium's languages for one page (navigator.languages follows at once).
 export async function setChromiumLanguage(page, language) {

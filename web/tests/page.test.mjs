@@ -23,7 +23,8 @@ import {
     setFields,
     settle,
     siteFolder,
-    touchBrowser,
+    drawAsOnTouchScreen,
+    emulatesTouch,
     touchViewport,
     waitForModule,
     windowState,
@@ -502,7 +503,6 @@ for (const kind of browserKinds) {
             const { window: design, touch } = readLayout();
             const { designDpi, targetSize, fieldFontHeight } = touch;
             const rows = layoutTable();
-            const touching = await touchBrowser(browser);
             // Phone portrait and landscape, a wider phone, a tablet; `fills` the side the
             // window fills exactly.
             const screens = [
@@ -512,10 +512,11 @@ for (const kind of browserKinds) {
                 ['tablet', 1024, 768, null],
             ];
             const [first] = screens;
-            const { page, assertNoProblems, close } = await openPage(touching, site.url, {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
                 viewport: touchViewport(first[1], first[2]),
             });
             try {
+                await drawAsOnTouchScreen(browser, page);
                 await waitForModule(page);
                 // Pinch zoom stays the user's.
                 const viewportMeta = await page.$eval('meta[name="viewport"]', (meta) => meta.content);
@@ -527,7 +528,7 @@ for (const kind of browserKinds) {
                     const dpi = Math.min(stepAt(touch.widthSteps, width), stepAt(touch.heightSteps, height));
                     const at = (value) => scaleForTouch(value, dpi, designDpi);
                     const measured = await measureWindow(page);
-                    assert.ok(measured.coarse, `${screen}: a touch screen`);
+                    if (emulatesTouch(browser)) assert.ok(measured.coarse, `${screen}: a touch screen`);
                     const client = { width: at(design.clientSize.width), height: at(design.clientSize.height) };
                     assert.deepEqual(measured.client, client, `${screen}: the window at ${dpi}`);
                     if (fills !== null) {
@@ -551,17 +552,39 @@ for (const kind of browserKinds) {
                     }
                     await page.screenshot({ path: join(artifacts(), `${screen}-${kind}.png`) });
                 }
-                // A finger's tap presses (Firefox's driver has no touch: a click).
+                // A finger's tap presses (where the driver has no touch, a click).
                 await page.setViewport(touchViewport(first[1], first[2]));
                 await setFields(page, '13', '3');
-                if (kind === 'chromium') await page.tap('#Button1');
+                if (emulatesTouch(browser)) await page.tap('#Button1');
                 else await page.click('#Button1');
                 await settle(page);
                 assert.equal((await windowState(page)).label5, '286');
+                // A phone with a notch, upright and turned sideways (only Chromium's driver can
+                // emulate its safe-area insets): the window stays clear of them, and the page
+                // scrolls far enough to bring its bottom above the home indicator.
+                if (emulatesTouch(browser)) {
+                    const session = await page.createCDPSession();
+                    for (const [[, width, height], insets] of [
+                        [screens[0], { top: 47, left: 0, right: 0, bottom: 34 }],
+                        [screens[1], { top: 0, left: 47, right: 47, bottom: 21 }],
+                    ]) {
+                        await page.setViewport(touchViewport(width, height));
+                        await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+                        await settle(page);
+                        const placed = await page.evaluate(() => {
+                            const { left, right, top, bottom } = document.getElementById('Form2').getBoundingClientRect();
+                            return { left, right, top, bottom, scrollHeight: document.documentElement.scrollHeight };
+                        });
+                        const where = `${width} × ${height}`;
+                        assert.ok(placed.top >= insets.top, `${where}: under the notch's top`);
+                        assert.ok(placed.left >= insets.left && placed.right <= width - insets.right, `${where}: beside it`);
+                        assert.ok(placed.scrollHeight >= placed.bottom + insets.bottom, `${where}: above the indicator`);
+                    }
+                    await session.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+                }
                 assertNoProblems();
             } finally {
                 await close();
-                if (touching !== browser) await touching.close();
             }
         });
 
