@@ -1,7 +1,7 @@
 // The page in headless Chromium and Firefox ESR, driven with real clicks, keys and paste:
 // every outcome of a press, the regional separator, the keyboard and focus rules, both
-// boxes, a press before the module is ready, the layout, a phone's screen, memory over
-// many presses, and the page offline.
+// boxes, a press before the module is ready, the layout, a touch screen, memory over
+// many presses, the module's fetch and the page offline.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -412,32 +412,6 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('fetches the module and its glue once each, while the page paints', async () => {
-            const { page, assertNoProblems, close } = await openPage(browser, site.url);
-            await waitForModule(page);
-            const { fetches, painted } = await page.evaluate(() => ({
-                fetches: performance
-                    .getEntriesByType('resource')
-                    .filter((entry) => /\/vessmar\.(js|wasm)$/.test(entry.name))
-                    .map((entry) => ({
-                        file: entry.name.slice(entry.name.lastIndexOf('/') + 1),
-                        initiator: entry.initiatorType,
-                        start: entry.startTime,
-                    })),
-                painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
-            }));
-            // One fetch each: the glue and the module take the preloaded responses (the
-            // module's is the preload's, not a fetch of the glue's own).
-            assert.deepEqual(fetches.map(({ file }) => file).sort(), ['vessmar.js', 'vessmar.wasm']);
-            const wasm = fetches.find(({ file }) => file === 'vessmar.wasm');
-            assert.equal(wasm.initiator, 'link');
-            // Both asked for before the first paint, not after main.js has run.
-            assert.ok(painted !== undefined, 'painted');
-            for (const { file, start } of fetches) assert.ok(start < painted, `${file} at ${start}, painted at ${painted}`);
-            assertNoProblems();
-            await close();
-        });
-
         it('answers a press made before the module is ready as soon as it is', async () => {
             site.holdWasm();
             const { page, assertNoProblems, close } = await openPage(browser, site.url);
@@ -621,10 +595,29 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('opens offline after the first visit, from the service worker cache', async () => {
+        it('fetches the module with its glue as it paints, and opens offline after the first visit', async () => {
             const ownSite = await serveSite(siteFolder);
             const { page, assertNoProblems, close } = await openPage(browser, ownSite.url);
             await waitForModule(page);
+            const { fetches, painted } = await page.evaluate(() => ({
+                fetches: performance
+                    .getEntriesByType('resource')
+                    .filter((entry) => /\/vessmar\.(js|wasm)$/.test(entry.name))
+                    .map((entry) => ({
+                        file: entry.name.slice(entry.name.lastIndexOf('/') + 1),
+                        initiator: entry.initiatorType,
+                        start: entry.startTime,
+                    })),
+                painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+            }));
+            // One fetch each: the glue and the module take the preloaded responses (the
+            // module's is the preload's, not a fetch of the glue's own).
+            assert.deepEqual(fetches.map(({ file }) => file).sort(), ['vessmar.js', 'vessmar.wasm']);
+            const wasm = fetches.find(({ file }) => file === 'vessmar.wasm');
+            assert.equal(wasm.initiator, 'link');
+            // Both asked for before the first paint, not after main.js has run.
+            assert.ok(painted !== undefined, 'painted');
+            for (const { file, start } of fetches) assert.ok(start < painted, `${file} at ${start}, painted at ${painted}`);
             await page.evaluate(async () => {
                 await navigator.serviceWorker.ready;
                 if (!navigator.serviceWorker.controller) {
