@@ -12,8 +12,8 @@
 // Run at build time:
 //   page <template folder> <manifest template> <site folder> <layout.json>
 // The template folder holds index.html.in, components.html.in (each kind of component's
-// element), vessmar.css.in and touch.css.in; the manifest template is manifest.webmanifest.in as
-// configure_file has passed it.
+// element), vessmar.css.in and touch.css.in; the manifest template is
+// manifest.webmanifest.in as configure_file has passed it.
 #include "form/keys.h"
 #include "form/layout.h"
 #include "form/texts.h"
@@ -358,6 +358,7 @@ Values pageValues(const Template &elementsSource) {
     values.code("touchClientHeight", Language::Css, touchLength(windowLayout.clientSize.height));
     values.code("touchFontSize", Language::Css, touchLength(windowLayout.fontHeight));
     values.code("touchComponentRules", Language::Css, touchComponentRules());
+    values.text("touchTargetSize", px(touchTargetSize));
     for (const Colour &colour : colours)
         values.text(colour.name, colour.value);
     return values;

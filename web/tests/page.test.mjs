@@ -526,8 +526,25 @@ for (const kind of browserKinds) {
                     }
                     await page.screenshot({ path: join(artifacts(), `${screen}-${kind}.png`) });
                 }
-                // A finger's tap presses (where the driver has no touch, a click).
+                // The order box's OK and the answer menu's command: a finger's size too.
                 await page.setViewport(touchViewport(first[1], first[2]));
+                const size = (id) =>
+                    page.$eval(`#${id}`, (element) => {
+                        const { width, height } = element.getBoundingClientRect();
+                        return { width, height };
+                    });
+                await setFields(page, '7', '8');
+                await clickButton1(page);
+                const ok = await size('BoxOk');
+                await pressKey(page, 'Enter'); // closes the box
+                await settle(page);
+                await page.click('#Label5', { button: 'right' });
+                const command = await size('CopyCommand');
+                await pressKey(page, 'Escape');
+                for (const [id, { width, height }] of [['BoxOk', ok], ['CopyCommand', command]]) {
+                    assert.ok(width >= targetSize && height >= targetSize, `${id} ${width} × ${height}`);
+                }
+                // A finger's tap presses (where the driver has no touch, a click).
                 await setFields(page, '13', '3');
                 if (emulatesTouch(browser)) await page.tap('#Button1');
                 else await page.click('#Button1');
