@@ -32,12 +32,19 @@ bool targetsFit(int dpi) {
 }
 
 // The largest resolution from the design's up to touchMaxDpi at which the window's side
-// `side` (of its client size) is at most `room`; the design's when none is.
+// `side` (of its client size) is at most `room`; the design's when none is. A side only
+// grows with the resolution, so halving the range finds it.
 template <typename Side> int largestFitting(int room, Side side) {
-    for (int dpi = touchMaxDpi; dpi > touchDesignDpi; --dpi)
-        if (side(scaleForTouch(windowLayout.clientSize, dpi)) <= room)
-            return dpi;
-    return touchDesignDpi;
+    int fits = touchDesignDpi;
+    int above = touchMaxDpi + 1;
+    while (above - fits > 1) {
+        const int middle = fits + (above - fits) / 2;
+        if (side(scaleForTouch(windowLayout.clientSize, middle)) <= room)
+            fits = middle;
+        else
+            above = middle;
+    }
+    return fits;
 }
 
 } // namespace

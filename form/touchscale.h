@@ -29,8 +29,9 @@ Rect scaleForTouch(const Rect &designRect, int dpi);
 Size scaleForTouch(const Size &designSize, int dpi);
 
 // The smallest resolution from which on every field and button is at least
-// touchTargetSize in both directions (up to touchMaxDpi). Example: 10844 (below it the
-// second field, 21 high at the design's, is 23 high).
+// touchTargetSize in both directions (up to touchMaxDpi). Example: 10963; at 10962 the
+// second field is 23 high (its edges 60 and 81 become 68.5 → 69 and 92.49 → 92), while
+// at 10848, the choice for a viewport 360 wide, it is 24 (67.8 → 68 and 91.5 → 92).
 int touchTargetDpi();
 
 // The resolution that a viewport `width` pixels wide allows: the largest up to touchMaxDpi
