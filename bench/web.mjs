@@ -1,7 +1,10 @@
 // Figures of the browser page in headless Chromium: what a first visit loads (gzip),
 // first paint against a floor page (the same HTML without the script and the module),
-// the time to the first possible press and a press's latency.
-//   node bench/web.mjs <site folder> [rounds]   (bench/web.sh builds the site first)
+// the time to the first possible press and a press's latency; then the same first paint
+// and first possible press on a simulated slow phone, against an earlier build's page
+// when one is given.
+//   node bench/web.mjs <site folder> [rounds] [earlier site folder]
+//   (bench/web.sh builds the site first)
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -10,6 +13,9 @@ import { launchBrowser, serveSite } from '../web/tests/harness.mjs';
 
 const site = resolve(process.argv[2] ?? 'build-web/site');
 const rounds = Number(process.argv[3] ?? 21);
+const earlier = process.argv[4] === undefined ? null : resolve(process.argv[4]);
+// The slow phone's loads take seconds each: fewer rounds.
+const slowRounds = Math.max(3, Math.ceil(rounds / 3));
 
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
@@ -22,17 +28,34 @@ const gzipped = (file) => gzipSync(readFileSync(file), { level: 9 }).length;
 const folder = mkdtempSync(join(tmpdir(), 'vessmar-bench-'));
 cpSync(site, folder, { recursive: true });
 const html = readFileSync(join(site, 'index.html'), 'utf8');
-writeFileSync(join(folder, 'floor.html'), html.replace(/<script[^>]*><\/script>\n/, ''));
+writeFileSync(
+    join(folder, 'floor.html'),
+    html.replace(/<script[^>]*><\/script>\n/, '').replace(/<link rel="(module)?preload"[^>]*>\n/g, ''),
+);
+// The earlier build's site beside it, as earlier/.
+if (earlier !== null) cpSync(earlier, join(folder, 'earlier'), { recursive: true });
 
-const server = await serveSite(folder);
+// Compressed, as a host sends them.
+const server = await serveSite(folder, { gzip: true });
 const browser = await launchBrowser('chromium');
+
+// The simulated slow phone: 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up, and a
+// processor 4 times slower than this machine's.
+const slowPhone = {
+    network: { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 },
+    cpuSlowdown: 4,
+};
 
 // A page in a fresh private context (nothing cached, no service worker), timed from the
 // navigation's start: first paint, first contentful paint, and when the module's
-// instance was made (for the page with the module).
-async function load(path) {
+// instance was made (for a page with the module), on this machine or the slow phone.
+async function load(path, { slow = false } = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    if (slow) {
+        await page.emulateNetworkConditions(slowPhone.network);
+        await page.emulateCPUThrottling(slowPhone.cpuSlowdown);
+    }
     await page.evaluateOnNewDocument(() => {
         const original = WebAssembly.instantiateStreaming;
         WebAssembly.instantiateStreaming = async function (...args) {
@@ -58,7 +81,7 @@ async function load(path) {
             ready = window.instantiatedAt;
         }
         return { firstPaint: paint('first-paint'), contentful: paint('first-contentful-paint'), ready };
-    }, path === '');
+    }, !path.endsWith('floor.html'));
     return { page, context, figures };
 }
 
@@ -151,6 +174,41 @@ console.log(`Module ready (first possible press) ${median(readies).toFixed(1)} m
         );
     }
     await context.close();
+}
+
+// The slow phone: first paint and the first possible press of the page (and of the earlier
+// build's), and the first paint of the floor, interleaved, the order turning each round.
+{
+    const pages = { page: '', floor: 'floor.html', ...(earlier !== null && { earlier: 'earlier/' }) };
+    const names = Object.keys(pages);
+    const figures = Object.fromEntries(names.map((name) => [name, []]));
+    for (let round = 0; round < slowRounds; ++round) {
+        const order = names.map((_, i) => names[(i + round) % names.length]);
+        for (const name of order) {
+            const { context, figures: measured } = await load(pages[name], { slow: true });
+            figures[name].push(measured);
+            await context.close();
+        }
+    }
+    const of = (name, key) => figures[name].map((measured) => measured[key]);
+    const show = (values) => `${median(values).toFixed(0)} ms (${range(values)})`;
+    console.log(
+        `\nSlow phone (150 ms round trip, 1.6 Mbit/s, processor 4x slower), ${slowRounds} rounds, medians (min–max):`,
+    );
+    for (const name of names) {
+        const module = name === 'floor' ? '' : `, first possible press ${show(of(name, 'ready'))}`;
+        console.log(
+            `  ${name.padEnd(8)} first paint ${show(of(name, 'firstPaint'))}, contentful ${show(of(name, 'contentful'))}${module}`,
+        );
+    }
+    const paired = (name, key, against) =>
+        median(figures[name].map((measured, i) => measured[key] / figures[against][i][key]));
+    console.log(`  first contentful paint, page against the floor: paired ratio ${paired('page', 'contentful', 'floor').toFixed(3)}`);
+    if (earlier !== null) {
+        console.log(`  earlier against the floor: paired ratio ${paired('earlier', 'contentful', 'floor').toFixed(3)}`);
+        const sooner = figures.page.map((measured, i) => figures.earlier[i].ready - measured.ready);
+        console.log(`  first possible press sooner than the earlier build: ${median(sooner).toFixed(0)} ms (${range(sooner)}), paired`);
+    }
 }
 
 await browser.close();

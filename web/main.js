@@ -31,9 +31,10 @@ function browserDecimalSymbol() {
     }
 }
 
-// The calculation module, fetched and compiled once the window is painted (right away in
-// a page that is not shown, where no frame comes), so that it takes no time from the
-// first paint. Until it is ready, presses wait.
+// The calculation module, fetched while the window paints (index.html preloads it and its
+// glue) and compiled once the window is painted (right away in a page that is not shown,
+// where no frame comes), so that it takes no time from the first paint. Until it is
+// ready, presses wait.
 let calc = null;
 let decimalSymbol = browserDecimalSymbol();
 const painted = new Promise((done) => {

@@ -1,7 +1,8 @@
 // Writes the page from its templates and the window's layout table: index.html (the
 // window, its box and the links to everything else), vessmar.css (every component placed
 // and sized as the table says) and manifest.webmanifest (the installed app's name, colours
-// and icons), and layout.json, the table itself for the page's tests.
+// and icons), touch.css (the window on a touch screen), and layout.json, the table itself
+// and the touch screen's rule for the page's tests.
 //
 // The templates hold all of the page's fixed markup and style; this program fills in only
 // what the table, the program's texts and the colours below decide (template.h says how).
@@ -11,11 +12,12 @@
 // Run at build time:
 //   page <template folder> <manifest template> <site folder> <layout.json>
 // The template folder holds index.html.in, components.html.in (each kind of component's
-// element) and vessmar.css.in; the manifest template is manifest.webmanifest.in as
-// configure_file has passed it.
+// element), vessmar.css.in and touch.css.in; the manifest template is
+// manifest.webmanifest.in as configure_file has passed it.
 #include "form/keys.h"
 #include "form/layout.h"
 #include "form/texts.h"
+#include "form/touchscale.h"
 #include "form/typing.h"
 #include "form/utf8.h"
 #include "web/template.h"
@@ -23,12 +25,14 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -235,6 +239,17 @@ std::string px(int value) {
     return std::to_string(value) + "px";
 }
 
+// How the window's rules write the layout's lengths: a component's selector, the distance
+// between two of the table's edges (from `from` to `to`, in the design's pixels), and a
+// component's font size (empty: the window's own).
+struct Scale {
+    std::function<std::string(const ComponentRow &)> selector;
+    std::function<std::string(int from, int to)> distance;
+    std::function<std::string(const ComponentRow &)> fontSize;
+    // Added to a label's rule when another component follows it on its line.
+    std::string labelEnd;
+};
+
 // The window's lines, each an element of the Line template around its components' elements.
 std::string lineElements(ElementTemplates &templates) {
     std::string lines;
@@ -254,15 +269,16 @@ std::string lineElements(ElementTemplates &templates) {
     return lines;
 }
 
-// Every line's and component's place, size and font size, a rule each. The lines stand one
-// under the other, each a row of columns, one a component, so that a text that grows (a
+// Every line's and component's place, size and font size, a rule each, with lengths
+// written by `scale` (1:1 on a desktop, the touch screen's resolution in touch.css). The lines
+// stand one under the other, each a row of columns, one a component, so that a text that grows (a
 // reader's larger spacing, a longer answer) moves what follows it instead of running into
 // it. With the layout's own font each lands where the table puts it: a line is at least as
 // tall as the distance to the next line's top, a component stands below its line's top by
 // its own distance, and a label's column is at least as wide as the distance to the next
 // component; the last column takes the rest of the line, where a long label wraps. A
 // field has its size; the button only its least size, so that its text is never cut.
-std::string componentRules() {
+std::string componentRules(const Scale &scale) {
     std::string rules;
     const std::vector<Line> lines = visualLines();
     int previousBottom = 0; // where the line before ends: the next line's top in the table
@@ -274,37 +290,113 @@ std::string componentRules() {
         int right = 0; // where the column before ends, within the line
         for (std::size_t j = 0; j < line.size(); ++j) {
             const ComponentRow &row = *line[j];
+            const Rect &rect = row.rect;
             const ComponentRow *next = j + 1 < line.size() ? line[j + 1] : nullptr;
-            components += "\n#" + std::string(row.name) + " { margin: " + px(row.rect.top - top) +
-                          " 0 0 " + px(row.rect.left - right);
+            components += "\n" + scale.selector(row) +
+                          " { margin: " + scale.distance(top, rect.top) + " 0 0 " +
+                          scale.distance(right, rect.left);
             if (next == nullptr) {
                 columns += "1fr";
             } else if (row.kind == ComponentKind::Label) {
-                columns += "minmax(" + px(next->rect.left - right) + ", max-content) ";
+                columns += "minmax(" + scale.distance(right, next->rect.left) + ", max-content) ";
                 right = next->rect.left;
             } else {
                 columns += "max-content ";
-                right = row.rect.right();
+                right = rect.right();
             }
             if (row.kind == ComponentKind::Edit)
-                components += "; width: " + px(row.rect.width) + "; height: " + px(row.rect.height);
+                components += "; width: " + scale.distance(rect.left, rect.right()) +
+                              "; height: " + scale.distance(rect.top, rect.bottom());
             if (row.kind == ComponentKind::Button)
-                components +=
-                    "; min-width: " + px(row.rect.width) + "; min-height: " + px(row.rect.height);
-            if (row.fontHeight != 0)
-                components += "; font-size: " + px(row.fontHeight);
+                components += "; min-width: " + scale.distance(rect.left, rect.right()) +
+                              "; min-height: " + scale.distance(rect.top, rect.bottom());
+            if (const std::string font = scale.fontSize(row); !font.empty())
+                components += "; font-size: " + font;
+            if (row.kind == ComponentKind::Label && next != nullptr)
+                components += scale.labelEnd;
             components += "; }";
         }
         rules += (rules.empty() ? "" : "\n") + std::string("#Line") + std::to_string(i + 1) +
-                 " { margin-top: " + px(top - previousBottom);
+                 " { margin-top: " + scale.distance(previousBottom, top);
         if (i + 1 < lines.size()) {
             const int nextTop = lineTop(lines[i + 1]);
-            rules += "; min-height: " + px(nextTop - top);
+            rules += "; min-height: " + scale.distance(top, nextTop);
             previousBottom = nextTop;
         }
         rules += "; grid-template-columns: " + columns + "; }" + components;
     }
     return rules;
+}
+
+// A length of the layout at the touch screen's resolution --dpi, in CSS: scaleForTouch
+// (the scaling rule), to the nearest whole pixel with halves up, as the rule rounds these
+// positive values. --dpi is a whole number of hundredths, so that the product is exact.
+std::string touchLength(int designValue) {
+    return "round(var(--dpi) * " + std::to_string(designValue) + " / " +
+           std::to_string(touchDesignDpi) + ", 1px)";
+}
+
+// The layout's lengths as the desktop draws them: the table's own.
+const Scale designScale{
+    .selector = [](const ComponentRow &row) { return "#" + std::string(row.name); },
+    .distance = [](int from, int to) { return px(to - from); },
+    .fontSize =
+        [](const ComponentRow &row) {
+            return row.fontHeight != 0 ? px(row.fontHeight) : std::string();
+        },
+};
+
+// The layout's lengths at the touch screen's resolution: the distance between two edges
+// scaled each (scaleForTouch scales a rectangle by its edges), touchFontHeight for the font
+// (a field's never under touchFieldFontHeight).
+const Scale touchScale{
+    // Under #Form2, to outweigh its rule that fields and the button inherit its font.
+    .selector =
+        [](const ComponentRow &row) { return "#Form2 > .Line > #" + std::string(row.name); },
+    .distance = [](int from,
+                   int to) { return "calc(" + touchLength(to) + " - " + touchLength(from) + ")"; },
+    .fontSize =
+        [](const ComponentRow &row) {
+            const int font = row.fontHeight != 0 ? row.fontHeight : windowLayout.fontHeight;
+            if (row.kind == ComponentKind::Edit)
+                return "max(" + px(touchFieldFontHeight) + ", " + touchLength(font) + ")";
+            return row.fontHeight != 0 ? touchLength(font) : std::string();
+        },
+    // The font's pixel height is rounded to the nearest whole pixel, and so a label's text can
+    // end up to a pixel beyond the scaled distance to what follows it ("Svar: " by 0.19 px at
+    // 360 px): it may reach that far under its neighbour, as on a desktop at a higher
+    // resolution, instead of pushing it. More (a reader's text spacing) still pushes.
+    .labelEnd = "; margin-right: -1px",
+};
+
+// Where the resolution that a viewport's side allows changes (touchDpiForWidth,
+// touchDpiForHeight): {side from which on, resolution}, the first from 0, up to where the
+// largest is reached.
+using Steps = std::vector<std::pair<int, int>>;
+template <typename Rule> Steps touchSteps(Rule rule) {
+    Steps steps{{0, rule(0)}};
+    for (int side = 1; steps.back().second < touchMaxDpi; ++side)
+        if (rule(side) != steps.back().second)
+            steps.emplace_back(side, rule(side));
+    return steps;
+}
+
+// The steps as CSS: --dpi-width and --dpi-height from each width and height on.
+std::string touchDpiSteps() {
+    std::string css;
+    for (const auto &[feature, property, rule] :
+         {std::tuple{"width", "--dpi-width", &touchDpiForWidth},
+          std::tuple{"height", "--dpi-height", &touchDpiForHeight}}) {
+        for (const auto &[side, dpi] : touchSteps(rule)) {
+            // Hundreds of these: without blanks.
+            const std::string set = ":root{" + std::string(property) + ":" + px(dpi) + "}";
+            css += side == 0
+                       ? set + "\n"
+                       : "@media(min-" + std::string(feature) + ":" + px(side) + "){" + set + "}\n";
+        }
+    }
+    css.pop_back();
+    return css;
 }
 
 // The rules of keys and typing that must work before the module has loaded, as JSON for
@@ -378,7 +470,13 @@ Values pageValues(const Template &elementsSource) {
     values.text("clientHeight", px(windowLayout.clientSize.height));
     values.text("fontSize", px(windowLayout.fontHeight));
     values.code("fontFamily", Language::Css, cssString(windowLayout.fontFamily));
-    values.code("componentRules", Language::Css, componentRules());
+    values.code("componentRules", Language::Css, componentRules(designScale));
+    values.code("touchDpiSteps", Language::Css, touchDpiSteps());
+    values.code("touchClientWidth", Language::Css, touchLength(windowLayout.clientSize.width));
+    values.code("touchClientHeight", Language::Css, touchLength(windowLayout.clientSize.height));
+    values.code("touchFontSize", Language::Css, touchLength(windowLayout.fontHeight));
+    values.code("touchComponentRules", Language::Css, componentRules(touchScale));
+    values.text("touchTargetSize", px(touchTargetSize));
     for (const Colour &colour : colours)
         values.text(colour.name, colour.value);
     return values;
@@ -409,7 +507,20 @@ std::string layoutJson() {
                 ", \"tabOrder\": " + std::to_string(row.tabOrder) +
                 ", \"label\": " + (row.label != nullptr ? jsonString(row.label) : "null") + "}";
     }
-    return json + "\n  ]\n}\n";
+    // The touch screen's rule (form/touchscale.h), as the page's touch.css takes it.
+    const auto steps = [](const Steps &list) {
+        std::string text;
+        for (const auto &[side, dpi] : list)
+            text += (text.empty() ? "[" : ", [") + std::to_string(side) + ", " +
+                    std::to_string(dpi) + "]";
+        return "[" + text + "]";
+    };
+    json += "\n  ],\n  \"touch\": {\"designDpi\": " + std::to_string(touchDesignDpi) +
+            ", \"targetSize\": " + std::to_string(touchTargetSize) +
+            ", \"fieldFontHeight\": " + std::to_string(touchFieldFontHeight) +
+            ",\n    \"widthSteps\": " + steps(touchSteps(&touchDpiForWidth)) +
+            ",\n    \"heightSteps\": " + steps(touchSteps(&touchDpiForHeight)) + "}";
+    return json + "\n}\n";
 }
 
 void write(const std::string &path, const std::string &text) {
@@ -439,6 +550,7 @@ int main(int argc, char **argv) { // NOLINT(bugprone-exception-escape)
         std::vector<std::pair<std::string, std::string>> files;
         for (const Template &source : {readTemplate(templates + "/index.html.in", Language::Html),
                                        readTemplate(templates + "/vessmar.css.in", Language::Css),
+                                       readTemplate(templates + "/touch.css.in", Language::Css),
                                        readTemplate(argv[2], Language::Json)}) {
             files.emplace_back(site + "/" + source.file.substr(0, source.file.size() - 3),
                                values.fill(source));

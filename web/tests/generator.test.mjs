@@ -26,9 +26,10 @@ const templateFiles = {
     'index.html.in': join(here, '../index.html.in'),
     'components.html.in': join(here, '../components.html.in'),
     'vessmar.css.in': join(here, '../vessmar.css.in'),
+    'touch.css.in': join(here, '../touch.css.in'),
     'manifest.webmanifest.in': join(webBuildFolder, 'manifest.webmanifest.in'),
 };
-const pageFiles = ['index.html', 'vessmar.css', 'manifest.webmanifest'];
+const pageFiles = ['index.html', 'vessmar.css', 'touch.css', 'manifest.webmanifest'];
 
 // Runs the generator on copies of the templates with `change` made to one of them
 // ({file, from, to}: `from`, a string or a regular expression, must be found). Returns its

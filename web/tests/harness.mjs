@@ -82,6 +82,25 @@ export async function launchBrowser(kind, language = 'sv-SE', { reducedMotion = 
     return browser;
 }
 
+// A touch screen's viewport of width × height CSS px: in Chromium, whose driver emulates
+// touch, with a coarse primary pointer, touch events and a phone's handling of the
+// viewport meta tag; elsewhere just the size (see drawAsOnTouchScreen).
+export const touchViewport = (width, height) => ({ width, height, isMobile: true, hasTouch: true });
+
+// Whether `browser`'s driver makes the primary pointer coarse for touchViewport (Chromium's).
+// Firefox's can only at launch, through a preference (ui.primaryPointerCapabilities: 1),
+// for a whole browser of its own that costs seconds; WebKit's not at all.
+export const emulatesTouch = (browser) => browser.kind === 'chromium';
+
+// Draws `page` as a touch screen does where the driver cannot make the pointer coarse: the
+// page's style sheets for a coarse pointer switched on, as the media query would.
+export async function drawAsOnTouchScreen(browser, page) {
+    if (emulatesTouch(browser)) return;
+    await page.$$eval('link[rel="stylesheet"][media]', (links) => {
+        for (const link of links) if (link.media.includes('pointer: coarse')) link.media = 'all';
+    });
+}
+
 // Sets Chromium's languages for one page (navigator.languages follows at once).
 export async function setChromiumLanguage(page, language) {
     const session = await page.createCDPSession();

@@ -1,7 +1,7 @@
 // The page in headless Chromium and Firefox ESR, driven with real clicks, keys and paste:
 // every outcome of a press, the regional separator, the keyboard and focus rules, both
-// boxes, a press before the module is ready, the layout, a phone's screen, memory over
-// many presses, and the page offline.
+// boxes, a press before the module is ready, the layout, a touch screen, memory over
+// many presses, the module's fetch and the page offline.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -23,6 +23,9 @@ import {
     setFields,
     settle,
     siteFolder,
+    drawAsOnTouchScreen,
+    emulatesTouch,
+    touchViewport,
     waitForModule,
     windowState,
 } from './harness.mjs';
@@ -40,6 +43,48 @@ function layoutTable() {
     const rows = {};
     for (const { name, kind, rect } of readLayout().components) rows[name] = { kind, ...rect };
     return rows;
+}
+
+// The resolution of the touch screen rule's steps (layout.json's touch.widthSteps or
+// heightSteps: [side from which on, resolution]) for a viewport's side.
+const stepAt = (steps, side) => steps.filter(([from]) => from <= side).at(-1)[1];
+
+// A design value at the touch screen's resolution `dpi` (of `designDpi`): the layout's
+// scaling rule, to the nearest whole pixel with halves away from zero, in exact integers.
+const scaleForTouch = (value, dpi, designDpi) =>
+    Math.floor((2 * value * dpi + designDpi) / (2 * designDpi));
+
+// The folder the screenshots go to.
+function artifacts() {
+    const folder = resolve(process.env.VESSMAR_ARTIFACTS ?? join(here, '../../build-web/test-output'));
+    mkdirSync(folder, { recursive: true });
+    return folder;
+}
+
+// The window as drawn: its client size, each component's rectangle relative to it, its
+// characters and font size, how wide the document scrolls, and whether the primary
+// pointer is coarse (a touch screen).
+function measureWindow(page) {
+    return page.evaluate(() => {
+        const client = document.getElementById('Form2').getBoundingClientRect();
+        const result = {
+            client: { width: client.width, height: client.height },
+            scrollWidth: document.documentElement.scrollWidth,
+            coarse: matchMedia('(pointer: coarse)').matches,
+        };
+        for (const element of document.querySelectorAll('#Form2 [id]')) {
+            const rect = element.getBoundingClientRect();
+            result[element.id] = {
+                left: rect.left - client.left,
+                top: rect.top - client.top,
+                width: rect.width,
+                height: rect.height,
+                characters: element.textContent.length,
+                font: getComputedStyle(element).fontSize,
+            };
+        }
+        return result;
+    });
 }
 
 // A cache name of the service worker: its version, then the registration's scope.
@@ -387,26 +432,16 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('places every component as the layout table says', async () => {
+        it('places every component as the layout table says, at 1:1 with a mouse', async () => {
             const rows = layoutTable();
-            const { page, assertNoProblems, close } = await openPage(browser, site.url);
-            await page.evaluate(() => document.fonts.ready);
-            const measured = await page.evaluate(() => {
-                const client = document.getElementById('Form2').getBoundingClientRect();
-                const result = { client: { width: client.width, height: client.height } };
-                for (const element of document.querySelectorAll('#Form2 [id]')) {
-                    const rect = element.getBoundingClientRect();
-                    result[element.id] = {
-                        left: rect.left - client.left,
-                        top: rect.top - client.top,
-                        width: rect.width,
-                        height: rect.height,
-                        characters: element.textContent.length,
-                        font: getComputedStyle(element).fontSize,
-                    };
-                }
-                return result;
+            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+                viewport: { width: 1280, height: 800 },
             });
+            await page.evaluate(() => document.fonts.ready);
+            const measured = await measureWindow(page);
+            // A desktop's pointer: touch.css is not applied.
+            assert.equal(measured.coarse, false);
+            await page.screenshot({ path: join(artifacts(), `desktop-${kind}.png`) });
             assert.deepEqual(measured.client, { width: 319, height: 303 });
             assert.equal(Object.keys(rows).length, 16);
             for (const [name, row] of Object.entries(rows)) {
@@ -438,37 +473,110 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('shows the whole window on a 360 × 640 phone screen, without sideways scrolling', async () => {
-            const phone =
-                kind === 'chromium'
-                    ? { width: 360, height: 640, isMobile: true, hasTouch: true }
-                    : { width: 360, height: 640 };
+        it('draws the window larger on a touch screen: fills a phone, finger-sized, no sideways scroll', async () => {
+            const { window: design, touch } = readLayout();
+            const { designDpi, targetSize, fieldFontHeight } = touch;
+            const rows = layoutTable();
+            // Phone portrait and landscape, a wider phone, a tablet; `fills` the side the
+            // window fills exactly.
+            const screens = [
+                ['phone-portrait', 360, 640, 'width'],
+                ['phone-landscape', 844, 390, 'height'],
+                ['phone-390', 390, 844, 'width'],
+                ['tablet', 1024, 768, null],
+            ];
+            const [first] = screens;
             const { page, assertNoProblems, close } = await openPage(browser, site.url, {
-                viewport: phone,
+                viewport: touchViewport(first[1], first[2]),
             });
-            await waitForModule(page);
-            const sizes = await page.evaluate(() => {
-                const client = document.getElementById('Form2').getBoundingClientRect();
-                return {
-                    scrollWidth: document.documentElement.scrollWidth,
-                    right: client.right,
-                    bottom: client.bottom,
-                };
-            });
-            assert.ok(sizes.scrollWidth <= 360, `scrollWidth ${sizes.scrollWidth}`);
-            assert.ok(sizes.right <= 360 && sizes.bottom <= 640);
-            const folder = resolve(
-                process.env.VESSMAR_ARTIFACTS ?? join(here, '../../build-web/test-output'),
-            );
-            mkdirSync(folder, { recursive: true });
-            await page.screenshot({ path: join(folder, `phone-${kind}.png`) });
-            await setFields(page, '13', '3');
-            if (kind === 'chromium') await page.tap('#Button1');
-            else await page.click('#Button1');
-            await settle(page);
-            assert.equal((await windowState(page)).label5, '286');
-            assertNoProblems();
-            await close();
+            try {
+                await drawAsOnTouchScreen(browser, page);
+                await waitForModule(page);
+                // Pinch zoom stays the user's.
+                const viewportMeta = await page.$eval('meta[name="viewport"]', (meta) => meta.content);
+                assert.doesNotMatch(viewportMeta, /maximum-scale|user-scalable/);
+                for (const [screen, width, height, fills] of screens) {
+                    await page.setViewport(touchViewport(width, height));
+                    await page.evaluate(() => document.fonts.ready);
+                    await settle(page);
+                    const dpi = Math.min(stepAt(touch.widthSteps, width), stepAt(touch.heightSteps, height));
+                    const at = (value) => scaleForTouch(value, dpi, designDpi);
+                    const measured = await measureWindow(page);
+                    if (emulatesTouch(browser)) assert.ok(measured.coarse, `${screen}: a touch screen`);
+                    const client = { width: at(design.clientSize.width), height: at(design.clientSize.height) };
+                    assert.deepEqual(measured.client, client, `${screen}: the window at ${dpi}`);
+                    if (fills !== null) {
+                        const side = fills === 'width' ? width : height;
+                        assert.equal(client[fills], side, `${screen}: fills the ${fills}`);
+                    }
+                    assert.ok(measured.scrollWidth <= width, `${screen}: scrollWidth ${measured.scrollWidth}`);
+                    for (const [name, row] of Object.entries(rows)) {
+                        const seen = measured[name];
+                        const where = `${screen} ${name}`;
+                        assert.equal(seen.left, at(row.left), `${where} left`);
+                        assert.equal(seen.top, at(row.top), `${where} top`);
+                        assert.ok(seen.left + seen.width <= client.width, `${where} inside`);
+                        if (row.kind === 'Label') continue;
+                        assert.equal(seen.width, at(row.left + row.width) - at(row.left), `${where} width`);
+                        assert.equal(seen.height, at(row.top + row.height) - at(row.top), `${where} height`);
+                        assert.ok(seen.width >= targetSize && seen.height >= targetSize, `${where} size`);
+                        if (row.kind === 'Edit') {
+                            assert.ok(parseFloat(seen.font) >= fieldFontHeight, `${where} font ${seen.font}`);
+                        }
+                    }
+                    await page.screenshot({ path: join(artifacts(), `${screen}-${kind}.png`) });
+                }
+                // The order box's OK and the answer menu's command: a finger's size too.
+                await page.setViewport(touchViewport(first[1], first[2]));
+                const size = (id) =>
+                    page.$eval(`#${id}`, (element) => {
+                        const { width, height } = element.getBoundingClientRect();
+                        return { width, height };
+                    });
+                await setFields(page, '7', '8');
+                await clickButton1(page);
+                const ok = await size('BoxOk');
+                await pressKey(page, 'Enter'); // closes the box
+                await settle(page);
+                await page.click('#Label5', { button: 'right' });
+                const command = await size('CopyCommand');
+                await pressKey(page, 'Escape');
+                for (const [id, { width, height }] of [['BoxOk', ok], ['CopyCommand', command]]) {
+                    assert.ok(width >= targetSize && height >= targetSize, `${id} ${width} × ${height}`);
+                }
+                // A finger's tap presses (where the driver has no touch, a click).
+                await setFields(page, '13', '3');
+                if (emulatesTouch(browser)) await page.tap('#Button1');
+                else await page.click('#Button1');
+                await settle(page);
+                assert.equal((await windowState(page)).label5, '286');
+                // A phone with a notch, upright and turned sideways (only Chromium's driver can
+                // emulate its safe-area insets): the window stays clear of them, and the page
+                // scrolls far enough to bring its bottom above the home indicator.
+                if (emulatesTouch(browser)) {
+                    const session = await page.createCDPSession();
+                    for (const [[, width, height], insets] of [
+                        [screens[0], { top: 47, left: 0, right: 0, bottom: 34 }],
+                        [screens[1], { top: 0, left: 47, right: 47, bottom: 21 }],
+                    ]) {
+                        await page.setViewport(touchViewport(width, height));
+                        await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+                        await settle(page);
+                        const placed = await page.evaluate(() => {
+                            const { left, right, top, bottom } = document.getElementById('Form2').getBoundingClientRect();
+                            return { left, right, top, bottom, scrollHeight: document.documentElement.scrollHeight };
+                        });
+                        const where = `${width} × ${height}`;
+                        assert.ok(placed.top >= insets.top, `${where}: under the notch's top`);
+                        assert.ok(placed.left >= insets.left && placed.right <= width - insets.right, `${where}: beside it`);
+                        assert.ok(placed.scrollHeight >= placed.bottom + insets.bottom, `${where}: above the indicator`);
+                    }
+                    await session.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+                }
+                assertNoProblems();
+            } finally {
+                await close();
+            }
         });
 
         it('does not grow the module memory over 1,000 mixed presses', async () => {
@@ -504,10 +612,29 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('opens offline after the first visit, from the service worker cache', async () => {
+        it('fetches the module with its glue as it paints, and opens offline after the first visit', async () => {
             const ownSite = await serveSite(siteFolder);
             const { page, assertNoProblems, close } = await openPage(browser, ownSite.url);
             await waitForModule(page);
+            const { fetches, painted } = await page.evaluate(() => ({
+                fetches: performance
+                    .getEntriesByType('resource')
+                    .filter((entry) => /\/vessmar\.(js|wasm)$/.test(entry.name))
+                    .map((entry) => ({
+                        file: entry.name.slice(entry.name.lastIndexOf('/') + 1),
+                        initiator: entry.initiatorType,
+                        start: entry.startTime,
+                    })),
+                painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+            }));
+            // One fetch each: the glue and the module take the preloaded responses (the
+            // module's is the preload's, not a fetch of the glue's own).
+            assert.deepEqual(fetches.map(({ file }) => file).sort(), ['vessmar.js', 'vessmar.wasm']);
+            const wasm = fetches.find(({ file }) => file === 'vessmar.wasm');
+            assert.equal(wasm.initiator, 'link');
+            // Both asked for before the first paint, not after main.js has run.
+            assert.ok(painted !== undefined, 'painted');
+            for (const { file, start } of fetches) assert.ok(start < painted, `${file} at ${start}, painted at ${painted}`);
             await page.evaluate(async () => {
                 await navigator.serviceWorker.ready;
                 if (!navigator.serviceWorker.controller) {

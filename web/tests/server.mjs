@@ -6,6 +6,7 @@ import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 export const mimeTypes = {
@@ -24,8 +25,9 @@ export const mimeTypes = {
 // the Cache-Control of every file (default: revalidated at every use); `headers(path)`,
 // more headers for a path. Returns { url, requests, responses, holdWasm(), releaseWasm(),
 // stop() }: `requests` lists every path asked for, `responses` every file answered
-// ({path, status}); while held, .wasm responses wait for releaseWasm().
-export async function serveSite(root, { cacheControl = 'no-cache', headers: more } = {}) {
+// ({path, status}); while held, .wasm responses wait for releaseWasm(). With `gzip`, every
+// file is sent gzip-compressed to a browser that takes it, as hosts do.
+export async function serveSite(root, { cacheControl = 'no-cache', headers: more, gzip = false } = {}) {
     const mounts = Object.entries(typeof root === 'string' ? { '/': root } : root);
     const requests = [];
     const responses = [];
@@ -62,6 +64,11 @@ export async function serveSite(root, { cacheControl = 'no-cache', headers: more
             ...more?.(path),
         };
         const unchanged = request.headers['if-none-match'] === etag;
+        if (gzip && !unchanged && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+            body = gzipSync(body);
+            headers['content-encoding'] = 'gzip';
+            headers.vary = 'accept-encoding';
+        }
         responses.push({ path, status: unchanged ? 304 : 200 });
         response.writeHead(unchanged ? 304 : 200, headers);
         response.end(unchanged ? undefined : body);
