@@ -112,10 +112,10 @@ public:
                 throw TemplateError(m_file, "not a one-line <template data-…=\"…\">: " + line);
             const std::string attribute = line.substr(start.size(), quote - start.size());
             const std::string key = line.substr(quote + 2, keyEnd - quote - 2);
-            const bool known =
-                attribute == "kind"
-                    ? key == "Label" || key == "FieldLabel" || key == "Edit" || key == "Button"
-                    : attribute == "name" && findComponent(key) != nullptr;
+            const bool known = attribute == "kind"
+                                   ? key == "Label" || key == "FieldLabel" || key == "Edit" ||
+                                         key == "Button" || key == "LabelledField"
+                                   : attribute == "name" && findComponent(key) != nullptr;
             std::string selector = "data-";
             selector.append(attribute).append("=\"").append(key).append("\"");
             if (!known)
@@ -184,6 +184,18 @@ std::string element(const ComponentRow &row, ElementTemplates &templates) {
     const Template &source = templates.forComponent(row.name, kind);
     std::string text = values.fill(source);
     values.checkAllUsed(source.file + " for " + row.name);
+    return text;
+}
+
+// A field's label and the field, as written by element(), in one element of their own.
+std::string labelledField(const std::string &label, const std::string &field,
+                          ElementTemplates &templates) {
+    Values values;
+    values.code("labelElement", Language::Html, label);
+    values.code("fieldElement", Language::Html, field);
+    const Template &source = templates.forComponent("", "LabelledField");
+    std::string text = values.fill(source);
+    values.checkAllUsed(source.file + " for a labelled field");
     return text;
 }
 
@@ -264,8 +276,15 @@ Values pageValues(const Template &elementsSource) {
     values.text("tabStops", tabStopNames());
     ElementTemplates elementTemplates(elementsSource);
     std::string elements;
-    for (const ComponentRow &row : componentLayout)
-        elements += (elements.empty() ? "" : "\n") + element(row, elementTemplates);
+    for (const ComponentRow &row : componentLayout) {
+        // A field that a label names is written with it, where the label stands.
+        if (row.label != nullptr && findComponent(row.label) != nullptr)
+            continue;
+        std::string text = element(row, elementTemplates);
+        if (const ComponentRow *field = namedField(row.name))
+            text = labelledField(text, element(*field, elementTemplates), elementTemplates);
+        elements += (elements.empty() ? "" : "\n") + text;
+    }
     elementTemplates.checkAllUsed();
     values.code("componentElements", Language::Html, elements);
     // The hint of a field that refuses a typed character: its title line, then the rest.

@@ -271,6 +271,7 @@ for (const kind of browserKinds) {
                     await page.focus('#Button1');
                     const before = await windowState(page);
                     await page.click('#Label5', { button: 'right' });
+                    await settle(page); // the menu takes the focus a frame after it appears
                     assert.deepEqual(
                         await menu(),
                         {
@@ -394,7 +395,7 @@ for (const kind of browserKinds) {
             const measured = await page.evaluate(() => {
                 const client = document.getElementById('Form2').getBoundingClientRect();
                 const result = { client: { width: client.width, height: client.height } };
-                for (const element of document.querySelectorAll('#Form2 > *')) {
+                for (const element of document.querySelectorAll('#Form2 [id]')) {
                     const rect = element.getBoundingClientRect();
                     result[element.id] = {
                         left: rect.left - client.left,
