@@ -200,6 +200,15 @@ FIREFOX_PREFERENCES = {
     "browser.safebrowsing.update.enabled": False,
     "extensions.update.enabled": False,
     "intl.accept_languages": "sv-SE",
+    # Nothing else to load beside the page: no new-tab page, pocket or screenshots.
+    "browser.newtab.preload": False,
+    "browser.newtabpage.enabled": False,
+    "browser.startup.homepage": "about:blank",
+    "extensions.pocket.enabled": False,
+    "extensions.screenshots.disabled": True,
+    "browser.discovery.enabled": False,
+    "browser.search.region": "SE",
+    "browser.region.update.enabled": False,
 }
 
 
@@ -351,6 +360,15 @@ FIREFOX_PREFERENCES = {
     "browser.safebrowsing.update.enabled": False,
     "extensions.update.enabled": False,
     "intl.accept_languages": "sv-SE",
+    # Nothing else to load beside the page: no new-tab page, pocket or screenshots.
+    "browser.newtab.preload": False,
+    "browser.newtabpage.enabled": False,
+    "browser.startup.homepage": "about:blank",
+    "extensions.pocket.enabled": False,
+    "extensions.screenshots.disabled": True,
+    "browser.discovery.enabled": False,
+    "browser.search.region": "SE",
+    "browser.region.update.enabled": False,
 }
 
 
