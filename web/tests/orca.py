@@ -557,7 +557,8 @@ def go_through(session, page):
     step("Enter again: the same answer", keys("Return"), [lotto], once=[lotto])
     step("Space: the same answer", keys("space"), [lotto], once=[lotto])
     step("click: the same answer", click("Button1"), [lotto], once=[lotto])
-    step("right-click on the answer: its menu", click("Label5", 3), [r"menu\.?", r"Kopiera\.?"],
+    # Mostly after "menu", which Firefox at times leaves out as the menu takes its role.
+    step("right-click on the answer: its menu", click("Label5", 3), [r"Kopiera\.?"],
          once=[r".*Kopiera.*"], forbid=answer)
     step("Esc closes the menu", keys("Escape"), [button], forbid=answer)
     step("Shift+Tab to k", keys("shift+Tab"), [field_k])
