@@ -586,6 +586,10 @@ def run(arguments):
                 print("SKIPPED: Orca is not installed (apt-get install orca), so it cannot start")
                 return SKIPPED
             raise Failure("missing: " + tool)
+    kinds = [kind for kind in arguments.browsers.split() if kind in ("chromium", "firefox")]
+    if not kinds:
+        print("No browser with Orca support among %r: nothing to do" % arguments.browsers)
+        return 0
     with open(arguments.layout, encoding="utf-8") as layout_file:
         layout = json.load(layout_file)
     home = tempfile.mkdtemp(prefix="vessmar-orca-web-")
@@ -597,8 +601,7 @@ def run(arguments):
             print("SKIPPED: Orca could not start (%s)" % reason)
             return SKIPPED
         site = Site(arguments.site)
-        for kind in [kind for kind in arguments.browsers.split()
-                     if kind in ("chromium", "firefox")]:
+        for kind in kinds:
             print(kind, flush=True)
             started = time.monotonic()
             start = datetime.datetime.now()
