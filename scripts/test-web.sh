@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the browser page and runs its tests in headless Chromium and Firefox ESR, driven
-# by puppeteer-core (pinned in web/tests/package-lock.json) with node's test runner.
+# by puppeteer-core (pinned in web/tests/package-lock.json) with node's test runner, then
+# the screen reader's test in both (web/tests/orca.py).
 # Installs the Debian packages it is missing; the browsers' screenshots go to
 # build-web/test-output/.
 set -eu
@@ -16,3 +17,12 @@ npm ci --no-audit --no-fund --loglevel=error
 root=$(cd ../.. && pwd)
 VESSMAR_SITE="$site" VESSMAR_WEB_BUILD="$root/build-web/build/web" \
     VESSMAR_ARTIFACTS="$root/build-web/test-output" node --test --test-concurrency=1
+# What the screen reader Orca says on the page, in each browser (not headless); skipped,
+# saying why, only when Orca cannot start.
+mkdir -p "$root/build-web/test-output"
+status=0
+python3 orca.py "$site" "$root/build-web/build/web/layout.json" \
+    --log "$root/build-web/test-output/orca-debug.log" || status=$?
+if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+    exit "$status"
+fi

@@ -81,6 +81,9 @@ function setBoxTextLanguage(isError) {
 // focus then returns where it was. Resolves when it is closed.
 function showBox(text, isError) {
     const returnTo = document.activeElement;
+    // The answer said before the box is not said again as new when the box closes (the
+    // window behind a box leaves the accessibility tree and comes back).
+    silence();
     boxText.textContent = text;
     setBoxTextLanguage(isError);
     boxIcon.toggleAttribute('hidden', !isError); // an SVG element: no hidden property
@@ -107,15 +110,27 @@ box.addEventListener('keydown', (event) => {
     }
 });
 
-// Hands `text` to screen readers through the live region. Emptied first and filled on a
-// later task, so that the same text again is a change that is read out again.
+// Hands `text` to screen readers through the live region, in the language `lang` (the
+// page's when not given). The region is emptied first and filled on a later task, so that
+// the same text again is a change that is read out again. Every other text ends in a
+// no-break space, which is not said: Orca 43 drops a text that equals the last one a live
+// region gave it, and Chromium does not always report the emptied region in between.
 let announcing = 0;
-function announce(text) {
-    announcement.textContent = '';
-    clearTimeout(announcing);
+let endsInBlank = false;
+function announce(text, lang) {
+    silence();
+    endsInBlank = !endsInBlank;
+    const said = endsInBlank ? `${text}\u00a0` : text;
     announcing = setTimeout(() => {
-        announcement.textContent = text;
+        if (lang) announcement.lang = lang;
+        else announcement.removeAttribute('lang');
+        announcement.textContent = said;
     }, 50);
+}
+// Empties the live region and drops an announcement still to come.
+function silence() {
+    clearTimeout(announcing);
+    announcement.textContent = '';
 }
 
 // Presses run one after another, each after the box of the one before has closed.
@@ -222,6 +237,8 @@ function showRefusal(edit) {
     hint.style.left = `${field.left + field.width / 2 + scrollX}px`;
     hint.style.top = `${field.bottom + scrollY}px`;
     hint.hidden = false;
+    // A hint that appears is not read out: the live region says it, in the hint's language.
+    announce(hint.textContent, hint.closest('[lang]')?.lang);
     clearTimeout(hintTimer);
     hintTimer = setTimeout(hideRefusal, 6000);
 }
@@ -284,8 +301,18 @@ label5.addEventListener('contextmenu', (event) => {
     answerMenu.style.left = `${event.pageX}px`;
     answerMenu.style.top = `${event.pageY}px`;
     menuReturnsTo = document.activeElement;
+    // The menu appears without its role and takes it, with the focus on its item, a frame
+    // later. Chromium reports a menu that appears with no item chosen as a menu to read
+    // whole, and Orca 43 then says "Kopiera" for the menu and again for the item's focus.
+    answerMenu.removeAttribute('role');
     answerMenu.hidden = false;
-    copyCommand.focus();
+    requestAnimationFrame(() =>
+        setTimeout(() => {
+            if (answerMenu.hidden) return;
+            answerMenu.setAttribute('role', 'menu');
+            copyCommand.focus();
+        }, 0),
+    );
 });
 copyCommand.addEventListener('click', () => {
     if (copyCommand.getAttribute('aria-disabled') !== 'true') copyAnswer();

@@ -59,7 +59,9 @@ function chord(text) {
 }
 const tabStops = ['Edit1', 'Edit2', 'Button1'];
 
-const announced = (page) => page.evaluate(() => document.getElementById('Announcement').textContent);
+// What the live region says: its text less the no-break space that ends every other one.
+const announced = (page) =>
+    page.evaluate(() => document.getElementById('Announcement').textContent.trim());
 
 for (const kind of browserKinds) {
     describe(`${kind}: the behaviour table`, () => {
@@ -219,6 +221,7 @@ for (const kind of browserKinds) {
                 await copyToClipboard(page, 'earlier');
                 await page.focus('#Button1');
                 await page.click('#Label5', { button: 'right' });
+                await settle(page); // the menu takes the focus a frame after it appears
                 const item = await page.evaluate(() => ({
                     open: !document.getElementById('AnswerMenu').hidden,
                     text: document.getElementById('CopyCommand').textContent,

@@ -60,7 +60,9 @@ describe('chromium only', { skip: !browserKinds.includes('chromium') }, () => {
         const answer = nodes.find(
             (node) =>
                 axValue(node, 'live') === 'polite' &&
-                node.childIds?.some((id) => axValue(byId.get(id) ?? {}, 'name') === 'Svar: 286'),
+                node.childIds?.some(
+                    (id) => axValue(byId.get(id) ?? {}, 'name')?.trim() === 'Svar: 286',
+                ),
         );
         assert.ok(answer, 'the live region holds the announcement');
 
@@ -74,8 +76,13 @@ describe('chromium only', { skip: !browserKinds.includes('chromium') }, () => {
             const dialog = nodes.find((node) => axValue(node, 'role') === 'dialog');
             assert.ok(dialog, text);
             assert.equal(axValue(dialog, 'name'), 'n över k');
-            assert.equal(axValue(dialog, 'description'), text);
             assert.equal(axValue(dialog, 'modal'), true);
+            // The box's text describes its OK button, which has the focus.
+            const ok = nodes.find(
+                (node) => axValue(node, 'role') === 'button' && axValue(node, 'name') === 'OK',
+            );
+            assert.equal(axValue(ok, 'description'), text);
+            assert.equal(axValue(ok, 'focused'), true, text);
             await page.click('#BoxOk');
             await settle(page);
         }

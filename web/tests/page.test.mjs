@@ -316,6 +316,7 @@ for (const kind of browserKinds) {
                     await page.focus('#Button1');
                     const before = await windowState(page);
                     await page.click('#Label5', { button: 'right' });
+                    await settle(page); // the menu takes the focus a frame after it appears
                     assert.deepEqual(
                         await menu(),
                         {
