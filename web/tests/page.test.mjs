@@ -22,6 +22,7 @@ import {
     setChromiumLanguage,
     setFields,
     settle,
+    skipReasons,
     siteFolder,
     waitForModule,
     windowState,
@@ -71,8 +72,11 @@ async function changeLanguage(browser, page, language) {
     await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
 }
 
+// A browser that cannot start here (WebKit without its driver) skips its groups, saying why.
+const skip = await skipReasons();
+
 for (const kind of browserKinds) {
-    describe(kind, () => {
+    describe(kind, { skip: skip[kind] }, () => {
         let browser;
         let site;
         before(async () => {
@@ -128,10 +132,12 @@ for (const kind of browserKinds) {
             assert.equal(await look(), unfocused);
 
             // After the button, Tab leaves the window: a page must let it leave (last, as
-            // Firefox then sends no more keys to the page).
+            // Firefox then sends no more keys to the page). MiniBrowser's toolbar takes no
+            // focus, so WebKit gives it back to the page's first field at once.
             await page.focus('#Button1');
             await pressKey(page, 'Tab');
-            assert.ok(!['Edit1', 'Edit2', 'Button1'].includes(await focus()), 'Tab leaves');
+            const outside = kind === 'webkit' ? ['Edit2', 'Button1'] : ['Edit1', 'Edit2', 'Button1'];
+            assert.ok(!outside.includes(await focus()), 'Tab leaves');
             assertNoProblems();
             await close();
         });
@@ -188,14 +194,16 @@ for (const kind of browserKinds) {
             // 20! / (1 × 21!) = 1/21
             assert.equal((await windowState(page)).label5, '0,0476190476190476');
 
-            // No length limit: a million pasted digits stay, and the press shows nothing
-            // (out of range) but keeps working.
+            // No length limit of the page's: a million pasted digits stay (WebKit keeps a
+            // field's first 524,288 characters, a limit of its own), and the press shows
+            // nothing (out of range) but keeps working.
             const digits = '7'.repeat(1_000_000);
             await copyToClipboard(page, digits);
             await page.click('#Edit1');
             await pressKey(page, 'KeyA', ['Control']);
             await pressKey(page, 'KeyV', ['Control']);
-            assert.equal((await windowState(page)).n.length, digits.length);
+            const kept = kind === 'webkit' ? 2 ** 19 : digits.length;
+            assert.equal((await windowState(page)).n.length, kept);
             const state = await clickButton1(page);
             assert.equal(state.label5, '0,0476190476190476');
             assert.equal(state.box, null);
@@ -691,7 +699,8 @@ for (const kind of browserKinds) {
             plain.assertNoProblems();
             await plain.close();
 
-            const hosted = await serveAsRunSh(siteFolder);
+            // WebKit's driver reports no console: its copy of main.js carries the probe.
+            const hosted = await serveAsRunSh(siteFolder, { probe: kind === 'webkit' });
             const { page, problems, close } = await openPage(browser, hosted.url);
             try {
                 const sent = await page.evaluate(async () => {
