@@ -311,6 +311,77 @@ for (const kind of browserKinds) {
             await close();
         });
 
+        it('copies the answer by the Clipboard API, without it, and by selecting it on touch', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            await setFields(page, '13', '3');
+            await clickButton1(page);
+            // The browser's Clipboard API as it is; none (an older engine, an insecure
+            // page); and one that refuses. Each time Ctrl+C on the button copies the answer,
+            // leaving the focus, the user's selection in n and the page as they were.
+            const clipboards = [
+                ['the Clipboard API', () => {}],
+                [
+                    'no Clipboard API',
+                    () => Object.defineProperty(navigator, 'clipboard', { value: undefined, configurable: true }),
+                ],
+                [
+                    'a refusing Clipboard API',
+                    () =>
+                        Object.defineProperty(navigator, 'clipboard', {
+                            value: { writeText: () => Promise.reject(new DOMException('no', 'NotAllowedError')) },
+                            configurable: true,
+                        }),
+                ],
+            ];
+            for (const [way, install] of clipboards) {
+                await page.evaluate(install);
+                await copyToClipboard(page, 'earlier');
+                await page.focus('#Button1');
+                const state = () =>
+                    page.evaluate(() => ({
+                        focus: document.activeElement?.id,
+                        elements: document.body.querySelectorAll('*').length,
+                        selected: getSelection().toString(),
+                    }));
+                await page.evaluate(() => getSelection().selectAllChildren(document.getElementById('Label11')));
+                const before = await state();
+                assert.equal(before.selected, 'Vemtra 2022', way);
+                await pressKey(page, 'KeyC', ['Control']);
+                await settle(page);
+                assert.deepEqual(await state(), before, way);
+                assert.equal(await clipboardText(page), '286', way);
+            }
+            assertNoProblems();
+            await close();
+
+            // Where the pointer is coarse the answer is selectable, so that a long press
+            // brings the system's callout; its Copy copies the selection: the answer. With a
+            // mouse it stays a label (only Chromium's driver emulates touch).
+            const touch = kind === 'chromium';
+            const phone = await openPage(browser, site.url, {
+                viewport: { width: 360, height: 640, isMobile: touch, hasTouch: touch },
+            });
+            await waitForModule(phone.page);
+            await setFields(phone.page, '170', '85');
+            await clickButton1(phone.page);
+            const selectable = await phone.page.evaluate(() => ({
+                coarse: matchMedia('(pointer: coarse)').matches,
+                select: getComputedStyle(document.getElementById('Label5')).userSelect,
+            }));
+            assert.equal(selectable.coarse, touch);
+            if (touch) assert.equal(selectable.select, 'text');
+            await copyToClipboard(phone.page, 'earlier');
+            await phone.page.evaluate(() => {
+                document.activeElement.blur();
+                getSelection().selectAllChildren(document.getElementById('Label5'));
+            });
+            await pressKey(phone.page, 'KeyC', ['Control']);
+            assert.equal(await clipboardText(phone.page), '9,14484184513155E49');
+            phone.assertNoProblems();
+            await phone.close();
+        });
+
         it('shows each box modal and centred, closes it every way and returns the focus', async () => {
             const { page, assertNoProblems, close } = await openPage(browser, site.url);
             await waitForModule(page);
