@@ -550,6 +550,39 @@ for (const kind of browserKinds) {
             await close();
         });
 
+        it('draws the whole window on a phone upright and on its side, a tablet and a desktop', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            const folder = resolve(
+                process.env.VESSMAR_ARTIFACTS ?? join(here, '../../build-web/test-output'),
+            );
+            mkdirSync(folder, { recursive: true });
+            for (const [name, width, height] of [
+                ['portrait', 360, 640],
+                ['landscape', 640, 360],
+                ['tablet', 1024, 768],
+                ['desktop', 1280, 800],
+            ]) {
+                await page.setViewport({ width, height });
+                const seen = await page.evaluate(() => {
+                    const client = document.getElementById('Form2').getBoundingClientRect();
+                    return {
+                        viewport: [innerWidth, innerHeight],
+                        scrollWidth: document.documentElement.scrollWidth,
+                        left: client.left,
+                        right: client.right,
+                        bottom: client.bottom,
+                    };
+                });
+                assert.deepEqual(seen.viewport, [width, height], name);
+                assert.ok(seen.scrollWidth <= width, `${name}: scrollWidth ${seen.scrollWidth}`);
+                assert.ok(seen.left >= 0 && seen.right <= width && seen.bottom <= height, name);
+                await page.screenshot({ path: join(folder, `${name}-${width}x${height}-${kind}.png`) });
+            }
+            assertNoProblems();
+            await close();
+        });
+
         it('does not grow the module memory over 1,000 mixed presses', async () => {
             const { page, assertNoProblems, close } = await openPage(browser, site.url);
             await waitForModule(page);
