@@ -150,6 +150,16 @@ export async function openPage(
         document.addEventListener('securitypolicyviolation', (event) =>
             window.reportViolation(`${event.violatedDirective} ${event.blockedURI}`),
         );
+        // Clipboard writes under way, so that the tests read the clipboard after them.
+        const clipboard = navigator.clipboard;
+        if (clipboard?.writeText) {
+            const write = clipboard.writeText.bind(clipboard);
+            window.clipboardWrites = 0;
+            clipboard.writeText = (text) => {
+                ++window.clipboardWrites;
+                return write(text).finally(() => --window.clipboardWrites);
+            };
+        }
         // The module's memory, kept where the tests can read its size; its presence also
         // tells that the module has been instantiated.
         for (const name of ['instantiateStreaming', 'instantiate']) {
@@ -271,8 +281,10 @@ export async function copyToClipboard(page, text) {
     await page.$eval('#Scratch', (scratch) => scratch.remove());
 }
 
-// The clipboard's text, read by pasting it (Ctrl+V) into a scratch field.
+// The clipboard's text, read by pasting it (Ctrl+V) into a scratch field once the page's
+// writes to it (the Clipboard API's are asynchronous) are done.
 export async function clipboardText(page) {
+    await page.waitForFunction(() => !(window.clipboardWrites > 0));
     await page.evaluate(() => {
         const scratch = document.createElement('textarea');
         scratch.id = 'Scratch';

@@ -12,8 +12,8 @@ import { fileURLToPath } from 'node:url';
 
 // What WebKit's driver cannot report, collected in the page itself: console errors,
 // uncaught errors and rejections, CSP violations and resources from another origin, kept
-// until the test's next call drains them (webkit.mjs); and the module's memory, as
-// harness.mjs keeps it in the other browsers. Put at the top of main.js, a file of the
+// until the test's next call drains them (webkit.mjs); and the module's memory and the
+// clipboard writes under way, as harness.mjs keeps them in the other browsers. Put at the top of main.js, a file of the
 // site's own that the page's policy allows and the service worker keeps for offline use.
 // It runs before the rest of main.js, and so before the module is fetched.
 const webKitProbe = `{
@@ -44,6 +44,15 @@ const webKitProbe = `{
     document.addEventListener('securitypolicyviolation', (event) =>
         problems.push('CSP: ' + event.violatedDirective + ' ' + event.blockedURI),
     );
+    const clipboard = navigator.clipboard;
+    if (clipboard?.writeText) {
+        const write = clipboard.writeText.bind(clipboard);
+        window.clipboardWrites = 0;
+        clipboard.writeText = (text) => {
+            ++window.clipboardWrites;
+            return write(text).finally(() => --window.clipboardWrites);
+        };
+    }
     for (const name of ['instantiateStreaming', 'instantiate']) {
         const original = WebAssembly[name];
         WebAssembly[name] = async function (...args) {

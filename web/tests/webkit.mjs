@@ -10,6 +10,7 @@
 import { execFile, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
 import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -77,6 +78,16 @@ function startGroup(command, args, options) {
     child.once('exit', () => groups.delete(child));
     child.unref();
     return child;
+}
+
+// Whether `url` answers 200 (node 18's fetch is still experimental).
+function answers(url) {
+    return new Promise((resolve) => {
+        get(url, (response) => {
+            response.resume();
+            resolve(response.statusCode === 200);
+        }).on('error', () => resolve(false));
+    });
 }
 
 // Ends a process started with startGroup and everything it started (its process group).
@@ -365,11 +376,7 @@ export async function launchWebKit(language = 'sv-SE') {
         const ready = Date.now() + 15000;
         for (;;) {
             if (driverProcess.exitCode !== null) throw new Error('WebKitWebDriver ended at its start');
-            try {
-                if ((await fetch(`${server}/status`)).ok) break;
-            } catch {
-                // not listening yet
-            }
+            if (await answers(`${server}/status`)) break;
             if (Date.now() > ready) throw new Error('WebKitWebDriver did not answer in 15 s');
             await sleep(50);
         }
