@@ -74,6 +74,10 @@ for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]]) 
 }
 function startGroup(command, args, options) {
     const child = spawn(command, args, { ...options, detached: true });
+    // A program that cannot be started: kept as the reason, for the start to report.
+    child.on('error', (error) => {
+        child.failure = error;
+    });
     groups.add(child);
     child.once('exit', () => groups.delete(child));
     child.unref();
@@ -118,6 +122,7 @@ async function startXvfb() {
         let text = '';
         const timer = setTimeout(() => reject(new Error('Xvfb did not start in 10 s')), 10000);
         xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+        xvfb.on('error', reject);
         xvfb.stdio[3].setEncoding('utf8');
         xvfb.stdio[3].on('data', (data) => {
             text += data;
@@ -375,6 +380,7 @@ export async function launchWebKit(language = 'sv-SE') {
         const server = `http://127.0.0.1:${port}`;
         const ready = Date.now() + 15000;
         for (;;) {
+            if (driverProcess.failure) throw driverProcess.failure;
             if (driverProcess.exitCode !== null) throw new Error('WebKitWebDriver ended at its start');
             if (await answers(`${server}/status`)) break;
             if (Date.now() > ready) throw new Error('WebKitWebDriver did not answer in 15 s');
