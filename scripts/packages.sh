@@ -14,10 +14,12 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth desktop-file-
 CROSS_PACKAGES="clang clang-tidy googletest g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-static
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 nsis emscripten node-acorn"
 # The browser page: emscripten, rsvg-convert and Python for the app's icons; its tests run
-# in headless Chromium and Firefox ESR (npm comes with Node.js; see ensureNode), and
-# with the screen reader Orca in both on a private X server.
+# in headless Chromium and Firefox ESR, and in WebKitGTK's MiniBrowser through its
+# WebDriver on a private X server and D-Bus session, its window given the focus with
+# xdotool (npm comes with Node.js; see ensureNode); and with the screen reader Orca in
+# Chromium and Firefox on a private X server.
 WEB_PACKAGES="cmake ninja-build emscripten node-acorn librsvg2-bin python3"
-WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation xvfb xauth xdotool orca at-spi2-core dbus"
+WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation webkit2gtk-driver xvfb xauth dbus xdotool orca at-spi2-core"
 
 # ensurePackages <package>... : apt-get installs those not yet installed.
 ensurePackages() {

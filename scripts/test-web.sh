@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the browser page and runs its tests in headless Chromium and Firefox ESR, driven
-# by puppeteer-core (pinned in web/tests/package-lock.json) with node's test runner, then
-# the screen reader's test in both (web/tests/orca.py).
+# by puppeteer-core, and in WebKitGTK's MiniBrowser on a private Xvfb, driven by
+# selenium-webdriver (both pinned in web/tests/package-lock.json), with node's test runner;
+# then the screen reader's test in Chromium and Firefox (web/tests/orca.py).
 # Installs the Debian packages it is missing; the browsers' screenshots go to
-# build-web/test-output/.
+# build-web/test-output/. VESSMAR_BROWSERS="chromium firefox webkit" (the default) names
+# the browsers to run them in.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh

@@ -270,17 +270,42 @@ for (const edit of [edit1, edit2]) {
 
 // Copying the answer as the module says: "Kopiera" in Label5's context menu, and the copy
 // keys on the button. Before the module there is no answer, so nothing to copy.
-let copying = null;
-document.addEventListener('copy', (event) => {
-    if (copying === null) return;
-    event.clipboardData.setData('text/plain', copying);
-    event.preventDefault();
-});
 function copyAnswer() {
-    copying = calc?.answerToCopy(label5.textContent) ?? null;
-    if (copying === null) return;
-    document.execCommand('copy'); // answered by the copy handler above
-    copying = null;
+    const text = calc?.answerToCopy(label5.textContent) ?? null;
+    if (text === null) return;
+    if (navigator.clipboard?.writeText) {
+        navigator.clipboard.writeText(text).catch(() => copySelected(text));
+    } else {
+        copySelected(text);
+    }
+}
+
+// Where the Clipboard API is missing or refuses (an insecure page, an older engine): the
+// text, selected for a moment, copied by the browser's own command. It must be a
+// selection: WebKit before Safari 18.4 copies nothing when nothing is selected. The focus
+// stays where it is, and the user's own selection comes back.
+function copySelected(text) {
+    const selection = getSelection();
+    const kept = [];
+    for (let i = 0; i < selection.rangeCount; ++i) kept.push(selection.getRangeAt(i));
+    const source = document.createElement('span');
+    source.textContent = text;
+    Object.assign(source.style, {
+        position: 'fixed',
+        left: '-10000px',
+        whiteSpace: 'pre',
+        userSelect: 'text',
+        webkitUserSelect: 'text',
+    });
+    document.body.append(source);
+    selection.selectAllChildren(source);
+    try {
+        document.execCommand('copy');
+    } finally {
+        selection.removeAllRanges();
+        for (const range of kept) selection.addRange(range);
+        source.remove();
+    }
 }
 
 const answerMenu = element('AnswerMenu');

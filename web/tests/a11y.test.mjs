@@ -18,6 +18,7 @@ import {
     setFields,
     settle,
     siteFolder,
+    skipReasons,
     waitForModule,
 } from './harness.mjs';
 
@@ -92,6 +93,8 @@ const pageStates = [
             await page.click('#Button1');
             await settle(page);
             await page.click('#Label5', { button: 'right' });
+            // The menu takes its role with the focus on its item a frame after it appears.
+            await page.waitForFunction(() => document.activeElement?.id === 'CopyCommand');
         },
         leave: async (page) => {
             await pressKey(page, 'Escape');
@@ -228,8 +231,11 @@ function readPng(bytes) {
 
 const sameColour = (a, b) => a.every((value, i) => Math.abs(value - b[i]) <= 8);
 
+// A browser that cannot start here (WebKit without its driver) skips its groups, saying why.
+const skip = await skipReasons();
+
 for (const kind of browserKinds) {
-    describe(`${kind}: WCAG 2.2 AA`, () => {
+    describe(`${kind}: WCAG 2.2 AA`, { skip: skip[kind] }, () => {
         let browser;
         let site;
         before(async () => {
@@ -356,8 +362,9 @@ for (const kind of browserKinds) {
                     return found;
                 });
                 for (const [text, language] of texts) {
-                    const english = englishTexts.includes(text);
-                    if (english) seenEnglish.add(text);
+                    // (The live region reads the hint's lines as one text.)
+                    const english = text.split('\n').every((line) => englishTexts.includes(line.trim()));
+                    if (english) for (const line of text.split('\n')) seenEnglish.add(line.trim());
                     assert.equal(language, english ? 'en' : 'sv', `${state.name}: "${text}"`);
                 }
                 await state.leave(page);

@@ -17,6 +17,7 @@ import {
     serveSite,
     setFields,
     settle,
+    skipReasons,
     siteFolder,
     waitForModule,
     windowState,
@@ -63,8 +64,11 @@ const tabStops = ['Edit1', 'Edit2', 'Button1'];
 const announced = (page) =>
     page.evaluate(() => document.getElementById('Announcement').textContent.trim());
 
+// A browser that cannot start here (WebKit without its driver) skips its groups, saying why.
+const skip = await skipReasons();
+
 for (const kind of browserKinds) {
-    describe(`${kind}: the behaviour table`, () => {
+    describe(`${kind}: the behaviour table`, { skip: skip[kind] }, () => {
         let site;
         const browsers = {};
         before(async () => {
@@ -151,7 +155,10 @@ for (const kind of browserKinds) {
                     key === 'Tab' &&
                     Math.abs(tabStops.indexOf(focusAfter) - tabStops.indexOf(focus)) === tabStops.length - 1;
                 if (wraps) {
-                    assert.ok(!tabStops.includes(state.focus), `${at}: leaves the window`);
+                    // MiniBrowser's toolbar takes no focus: WebKit gives it back to the page
+                    // at its other end at once, where the table's window wraps to.
+                    if (kind === 'webkit') assert.equal(state.focus, focusAfter, at);
+                    else assert.ok(!tabStops.includes(state.focus), `${at}: leaves the window`);
                     opened.assertNoProblems();
                     await opened.close();
                     opened = null;

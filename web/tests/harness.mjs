@@ -1,6 +1,7 @@
-// What every browser test needs: the built site served locally, the two browsers driven
-// by puppeteer-core with real input, and a page that records every console error, page
-// error and Content Security Policy violation.
+// What every browser test needs: the built site served locally, the three browsers driven
+// with real input (Chromium and Firefox by puppeteer-core, WebKit through its WebDriver
+// by webkit.mjs's adapter), and a page that records every console error, page error and
+// Content Security Policy violation.
 import puppeteer from 'puppeteer-core';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -8,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serveAsRunSh, serveSite } from './server.mjs';
+import { launchWebKit, webKitMissing } from './webkit.mjs';
 
 // This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -28,8 +30,34 @@ export function readLayout() {
     return JSON.parse(readFileSync(join(webBuildFolder, 'layout.json'), 'utf8'));
 }
 
-// VESSMAR_BROWSERS="chromium" (or "firefox") runs the tests in one browser only.
-export const browserKinds = (process.env.VESSMAR_BROWSERS ?? 'chromium firefox').split(' ');
+// VESSMAR_BROWSERS="chromium" (or "firefox", "webkit", or two of them) runs the tests in
+// those browsers only.
+export const browserKinds = (process.env.VESSMAR_BROWSERS ?? 'chromium firefox webkit')
+    .split(' ')
+    .filter((kind) => kind !== '');
+
+// Why the tests cannot run in `kind` on this machine, or null when they can: the reason
+// for skipping its test groups. WebKit is tried by starting it (in Swedish), and the
+// browser started is the one the file's first launchBrowser('webkit') gets.
+const started = {};
+export async function browserUnavailable(kind) {
+    if (kind !== 'webkit') return null;
+    const missing = webKitMissing();
+    if (missing !== null) return missing;
+    started['sv-SE'] ??= launchWebKit('sv-SE');
+    try {
+        await started['sv-SE'];
+        return null;
+    } catch (error) {
+        return `WebKit's driver cannot start: ${error.message}`;
+    }
+}
+
+// The reason to skip each of browserKinds, or false.
+export async function skipReasons() {
+    const reasons = await Promise.all(browserKinds.map(browserUnavailable));
+    return Object.fromEntries(browserKinds.map((kind, i) => [kind, reasons[i] ?? false]));
+}
 
 const chromiumArgs = [
     '--headless',
@@ -44,9 +72,21 @@ const chromiumArgs = [
 ];
 
 // A browser of `kind` whose first language is `language`. Chromium's is set per page
-// (see openPage); Firefox takes it from a preference at launch. With `reducedMotion` its
-// pages match prefers-reduced-motion: reduce, as when the user has asked for less motion.
+// (see openPage); Firefox takes it from a preference at launch, WebKit from its
+// environment. With `reducedMotion` its pages match prefers-reduced-motion: reduce, as when
+// the user has asked for less motion.
 export async function launchBrowser(kind, language = 'sv-SE', { reducedMotion = false } = {}) {
+    if (kind === 'webkit') {
+        if (reducedMotion) {
+            // A browser started without it (browserUnavailable's) is not needed.
+            started[language]?.then((idle) => idle.close()).catch(() => {});
+            delete started[language];
+            return launchWebKit(language, { reducedMotion });
+        }
+        const browser = started[language] ?? launchWebKit(language);
+        delete started[language];
+        return browser;
+    }
     if (kind === 'chromium') {
         const profile = mkdtempSync(join(tmpdir(), 'vessmar-chromium-'));
         const browser = await puppeteer.launch({
@@ -126,6 +166,7 @@ export async function openPage(
     context ??= ownContext ? await browser.createBrowserContext() : browser.defaultBrowserContext();
     const page = await context.newPage();
     const problems = [];
+    if (browser.kind === 'webkit') return openWebKitPage(page, context, problems, url, { viewport, ownContext });
     page.on('console', (message) => {
         if (message.type() === 'error') problems.push(`console: ${message.text()}`);
     });
@@ -143,6 +184,16 @@ export async function openPage(
         document.addEventListener('securitypolicyviolation', (event) =>
             window.reportViolation(`${event.violatedDirective} ${event.blockedURI}`),
         );
+        // Clipboard writes under way, so that the tests read the clipboard after them.
+        const clipboard = navigator.clipboard;
+        if (clipboard?.writeText) {
+            const write = clipboard.writeText.bind(clipboard);
+            window.clipboardWrites = 0;
+            clipboard.writeText = (text) => {
+                ++window.clipboardWrites;
+                return write(text).finally(() => --window.clipboardWrites);
+            };
+        }
         // The module's memory, kept where the tests can read its size; its presence also
         // tells that the module has been instantiated.
         for (const name of ['instantiateStreaming', 'instantiate']) {
@@ -170,6 +221,30 @@ export async function openPage(
             assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
         },
         close: () => (ownContext ? context.close() : page.close()),
+    };
+}
+
+// openPage in WebKit: the page's own probe (see server.mjs) reports what the driver cannot,
+// at each call into the page; the last of it when the page closes. A problem that comes
+// after assertNoProblems() fails the close.
+async function openWebKitPage(page, context, problems, url, { viewport, ownContext }) {
+    let asserted = false;
+    page.onProblem((problem) => problems.push(problem));
+    await page.setViewport(viewport ?? { width: 800, height: 600 });
+    await page.goto(url);
+    return {
+        page,
+        context,
+        problems,
+        assertNoProblems() {
+            asserted = true;
+            assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
+        },
+        async close() {
+            await page.drain();
+            await (ownContext ? context.close() : page.close());
+            if (asserted) assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
+        },
     };
 }
 
@@ -240,8 +315,10 @@ export async function copyToClipboard(page, text) {
     await page.$eval('#Scratch', (scratch) => scratch.remove());
 }
 
-// The clipboard's text, read by pasting it (Ctrl+V) into a scratch field.
+// The clipboard's text, read by pasting it (Ctrl+V) into a scratch field once the page's
+// writes to it (the Clipboard API's are asynchronous) are done.
 export async function clipboardText(page) {
+    await page.waitForFunction(() => !(window.clipboardWrites > 0));
     await page.evaluate(() => {
         const scratch = document.createElement('textarea');
         scratch.id = 'Scratch';

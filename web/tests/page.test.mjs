@@ -22,6 +22,7 @@ import {
     setChromiumLanguage,
     setFields,
     settle,
+    skipReasons,
     siteFolder,
     drawAsOnTouchScreen,
     emulatesTouch,
@@ -116,8 +117,11 @@ async function changeLanguage(browser, page, language) {
     await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
 }
 
+// A browser that cannot start here (WebKit without its driver) skips its groups, saying why.
+const skip = await skipReasons();
+
 for (const kind of browserKinds) {
-    describe(kind, () => {
+    describe(kind, { skip: skip[kind] }, () => {
         let browser;
         let site;
         before(async () => {
@@ -173,10 +177,12 @@ for (const kind of browserKinds) {
             assert.equal(await look(), unfocused);
 
             // After the button, Tab leaves the window: a page must let it leave (last, as
-            // Firefox then sends no more keys to the page).
+            // Firefox then sends no more keys to the page). MiniBrowser's toolbar takes no
+            // focus, so WebKit gives it back to the page's first field at once.
             await page.focus('#Button1');
             await pressKey(page, 'Tab');
-            assert.ok(!['Edit1', 'Edit2', 'Button1'].includes(await focus()), 'Tab leaves');
+            const outside = kind === 'webkit' ? ['Edit2', 'Button1'] : ['Edit1', 'Edit2', 'Button1'];
+            assert.ok(!outside.includes(await focus()), 'Tab leaves');
             assertNoProblems();
             await close();
         });
@@ -233,14 +239,16 @@ for (const kind of browserKinds) {
             // 20! / (1 × 21!) = 1/21
             assert.equal((await windowState(page)).label5, '0,0476190476190476');
 
-            // No length limit: a million pasted digits stay, and the press shows nothing
-            // (out of range) but keeps working.
+            // No length limit of the page's: a million pasted digits stay (WebKit keeps a
+            // field's first 524,288 characters, a limit of its own), and the press shows
+            // nothing (out of range) but keeps working.
             const digits = '7'.repeat(1_000_000);
             await copyToClipboard(page, digits);
             await page.click('#Edit1');
             await pressKey(page, 'KeyA', ['Control']);
             await pressKey(page, 'KeyV', ['Control']);
-            assert.equal((await windowState(page)).n.length, digits.length);
+            const kept = kind === 'webkit' ? 2 ** 19 : digits.length;
+            assert.equal((await windowState(page)).n.length, kept);
             const state = await clickButton1(page);
             assert.equal(state.label5, '0,0476190476190476');
             assert.equal(state.box, null);
@@ -347,6 +355,77 @@ for (const kind of browserKinds) {
             assert.equal(await clipboardText(page), '3');
             assertNoProblems();
             await close();
+        });
+
+        it('copies the answer by the Clipboard API, without it, and by selecting it on touch', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            await setFields(page, '13', '3');
+            await clickButton1(page);
+            // The browser's Clipboard API as it is; none (an older engine, an insecure
+            // page); and one that refuses. Each time Ctrl+C on the button copies the answer,
+            // leaving the focus, the user's selection in n and the page as they were.
+            const clipboards = [
+                ['the Clipboard API', () => {}],
+                [
+                    'no Clipboard API',
+                    () => Object.defineProperty(navigator, 'clipboard', { value: undefined, configurable: true }),
+                ],
+                [
+                    'a refusing Clipboard API',
+                    () =>
+                        Object.defineProperty(navigator, 'clipboard', {
+                            value: { writeText: () => Promise.reject(new DOMException('no', 'NotAllowedError')) },
+                            configurable: true,
+                        }),
+                ],
+            ];
+            for (const [way, install] of clipboards) {
+                await page.evaluate(install);
+                await copyToClipboard(page, 'earlier');
+                await page.focus('#Button1');
+                const state = () =>
+                    page.evaluate(() => ({
+                        focus: document.activeElement?.id,
+                        elements: document.body.querySelectorAll('*').length,
+                        selected: getSelection().toString(),
+                    }));
+                await page.evaluate(() => getSelection().selectAllChildren(document.getElementById('Label11')));
+                const before = await state();
+                assert.equal(before.selected, 'Vemtra 2022', way);
+                await pressKey(page, 'KeyC', ['Control']);
+                await settle(page);
+                assert.deepEqual(await state(), before, way);
+                assert.equal(await clipboardText(page), '286', way);
+            }
+            assertNoProblems();
+            await close();
+
+            // Where the pointer is coarse the answer is selectable, so that a long press
+            // brings the system's callout; its Copy copies the selection: the answer. With a
+            // mouse it stays a label (only Chromium's driver emulates touch).
+            const touch = kind === 'chromium';
+            const phone = await openPage(browser, site.url, {
+                viewport: { width: 360, height: 640, isMobile: touch, hasTouch: touch },
+            });
+            await waitForModule(phone.page);
+            await setFields(phone.page, '170', '85');
+            await clickButton1(phone.page);
+            const selectable = await phone.page.evaluate(() => ({
+                coarse: matchMedia('(pointer: coarse)').matches,
+                select: getComputedStyle(document.getElementById('Label5')).userSelect,
+            }));
+            assert.equal(selectable.coarse, touch);
+            if (touch) assert.equal(selectable.select, 'text');
+            await copyToClipboard(phone.page, 'earlier');
+            await phone.page.evaluate(() => {
+                document.activeElement.blur();
+                getSelection().selectAllChildren(document.getElementById('Label5'));
+            });
+            await pressKey(phone.page, 'KeyC', ['Control']);
+            assert.equal(await clipboardText(phone.page), '9,14484184513155E49');
+            phone.assertNoProblems();
+            await phone.close();
         });
 
         it('shows each box modal and centred, closes it every way and returns the focus', async () => {
@@ -580,6 +659,39 @@ for (const kind of browserKinds) {
             }
         });
 
+        it('draws the whole window on a phone upright and on its side, a tablet and a desktop', async () => {
+            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+            await waitForModule(page);
+            const folder = resolve(
+                process.env.VESSMAR_ARTIFACTS ?? join(here, '../../build-web/test-output'),
+            );
+            mkdirSync(folder, { recursive: true });
+            for (const [name, width, height] of [
+                ['portrait', 360, 640],
+                ['landscape', 640, 360],
+                ['tablet', 1024, 768],
+                ['desktop', 1280, 800],
+            ]) {
+                await page.setViewport({ width, height });
+                const seen = await page.evaluate(() => {
+                    const client = document.getElementById('Form2').getBoundingClientRect();
+                    return {
+                        viewport: [innerWidth, innerHeight],
+                        scrollWidth: document.documentElement.scrollWidth,
+                        left: client.left,
+                        right: client.right,
+                        bottom: client.bottom,
+                    };
+                });
+                assert.deepEqual(seen.viewport, [width, height], name);
+                assert.ok(seen.scrollWidth <= width, `${name}: scrollWidth ${seen.scrollWidth}`);
+                assert.ok(seen.left >= 0 && seen.right <= width && seen.bottom <= height, name);
+                await page.screenshot({ path: join(folder, `${name}-${width}x${height}-${kind}.png`) });
+            }
+            assertNoProblems();
+            await close();
+        });
+
         it('does not grow the module memory over 1,000 mixed presses', async () => {
             const { page, assertNoProblems, close } = await openPage(browser, site.url);
             await waitForModule(page);
@@ -625,17 +737,32 @@ for (const kind of browserKinds) {
                         file: entry.name.slice(entry.name.lastIndexOf('/') + 1),
                         initiator: entry.initiatorType,
                         start: entry.startTime,
+                        transferred: entry.transferSize,
                     })),
                 painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
             }));
-            // One fetch each: the glue and the module take the preloaded responses (the
-            // module's is the preload's, not a fetch of the glue's own).
-            assert.deepEqual(fetches.map(({ file }) => file).sort(), ['vessmar.js', 'vessmar.wasm']);
-            const wasm = fetches.find(({ file }) => file === 'vessmar.wasm');
+            // One download each: the glue and the module take the preloaded responses (the
+            // module's is the preload's, not a fetch of the glue's own). WebKit also lists
+            // the preload's use, as an entry that transferred nothing.
+            const downloads = fetches.filter(({ transferred }) => transferred > 0);
+            // WebKit (2.50) does not always give the glue's fetch the module's preloaded
+            // response and then downloads the module again; the glue's preload it takes.
+            const once = kind === 'webkit' ? downloads.filter(({ initiator }) => initiator === 'link') : downloads;
+            assert.deepEqual(once.map(({ file }) => file).sort(), ['vessmar.js', 'vessmar.wasm']);
+            if (kind === 'webkit') {
+                assert.deepEqual(downloads.filter(({ file }) => file === 'vessmar.js').length, 1, 'the glue once');
+            }
+            const wasm = downloads.find(({ file }) => file === 'vessmar.wasm');
             assert.equal(wasm.initiator, 'link');
-            // Both asked for before the first paint, not after main.js has run.
+            const reused = fetches.filter(({ transferred }) => transferred === 0);
+            assert.ok(kind === 'webkit' || reused.length === 0, JSON.stringify(reused));
+            // Both asked for before the first paint, not after main.js has run. WebKit starts
+            // low-priority loads after its others (the page's script, at times the paint
+            // too): there the preloads' own fetches above (initiator "link") are the check.
             assert.ok(painted !== undefined, 'painted');
-            for (const { file, start } of fetches) assert.ok(start < painted, `${file} at ${start}, painted at ${painted}`);
+            if (kind !== 'webkit') {
+                for (const { file, start } of once) assert.ok(start < painted, `${file} at ${start}, painted at ${painted}`);
+            }
             await page.evaluate(async () => {
                 await navigator.serviceWorker.ready;
                 if (!navigator.serviceWorker.controller) {
@@ -819,7 +946,8 @@ for (const kind of browserKinds) {
             plain.assertNoProblems();
             await plain.close();
 
-            const hosted = await serveAsRunSh(siteFolder);
+            // WebKit's driver reports no console: its copy of main.js carries the probe.
+            const hosted = await serveAsRunSh(siteFolder, { probe: kind === 'webkit' });
             const { page, problems, close } = await openPage(browser, hosted.url);
             try {
                 const sent = await page.evaluate(async () => {

@@ -4,10 +4,86 @@
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+
+// What WebKit's driver cannot report, collected in the page itself: console errors,
+// uncaught errors and rejections, CSP violations and resources from another origin, kept
+// until the test's next call drains them (webkit.mjs); and the module's memory and the
+// clipboard writes under way, as harness.mjs keeps them in the other browsers. Put at the top of main.js, a file of the
+// site's own that the page's policy allows and the service worker keeps for offline use.
+// It runs before the rest of main.js, and so before the module is fetched.
+const webKitProbe = `{
+    const problems = [];
+    const seen = new Set();
+    const otherOrigins = () => {
+        for (const entry of performance.getEntriesByType('resource')) {
+            const url = new URL(entry.name, location.href);
+            if (url.protocol !== 'data:' && url.origin !== location.origin && !seen.has(entry.name)) {
+                seen.add(entry.name);
+                problems.push('request to another origin: ' + entry.name);
+            }
+        }
+    };
+    window.__vessmarProbe = {
+        drain() {
+            otherOrigins();
+            return problems.splice(0);
+        },
+    };
+    const consoleError = console.error.bind(console);
+    console.error = (...args) => {
+        problems.push('console: ' + args.map(String).join(' '));
+        consoleError(...args);
+    };
+    addEventListener('error', (event) => problems.push('page error: ' + event.message));
+    addEventListener('unhandledrejection', (event) => problems.push('page error: ' + event.reason));
+    document.addEventListener('securitypolicyviolation', (event) =>
+        problems.push('CSP: ' + event.violatedDirective + ' ' + event.blockedURI),
+    );
+    const clipboard = navigator.clipboard;
+    if (clipboard?.writeText) {
+        const write = clipboard.writeText.bind(clipboard);
+        window.clipboardWrites = 0;
+        clipboard.writeText = (text) => {
+            ++window.clipboardWrites;
+            return write(text).finally(() => --window.clipboardWrites);
+        };
+    }
+    for (const name of ['instantiateStreaming', 'instantiate']) {
+        const original = WebAssembly[name];
+        WebAssembly[name] = async function (...args) {
+            const result = await original.apply(this, args);
+            const exports = (result.instance ?? result).exports;
+            window.wasmMemory = Object.values(exports).find((value) => value instanceof WebAssembly.Memory);
+            return result;
+        };
+    }
+}
+`;
+
+// Whether a request comes from WebKit (MiniBrowser): Chromium's user agent names WebKit too.
+const fromWebKit = (request) => {
+    const agent = request.headers['user-agent'] ?? '';
+    return agent.includes('AppleWebKit') && !/Chrom/.test(agent);
+};
+
+// main.js with the probe at its top, for the copy served to WebKit.
+export const withWebKitProbe = (body) => Buffer.concat([Buffer.from(webKitProbe), body]);
+
+// A copy of the site `root` whose main.js carries the probe, for a server that cannot add
+// it (web/hosting/serve.py). Returns { folder, remove() }.
+export function probedCopy(root) {
+    const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
+    cpSync(root, folder, { recursive: true });
+    const main = join(folder, 'main.js');
+    writeFileSync(main, withWebKitProbe(readFileSync(main)));
+    return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
 
 export const mimeTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -49,6 +125,7 @@ export async function serveSite(root, { cacheControl = 'no-cache', headers: more
         try {
             if (folder === undefined) throw new Error('outside every folder');
             body = await readFile(file);
+            if (name === 'main.js' && fromWebKit(request)) body = withWebKitProbe(body);
         } catch {
             response.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
             return;
@@ -78,6 +155,8 @@ export async function serveSite(root, { cacheControl = 'no-cache', headers: more
         socket.on('close', () => sockets.delete(socket));
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    // A test that fails before it stops its server must not keep the test file running.
+    server.unref();
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
         requests,
@@ -101,8 +180,11 @@ export async function serveSite(root, { cacheControl = 'no-cache', headers: more
 }
 
 // Serves `root` with the server of scripts/run.sh --web (web/hosting/serve.py, with the
-// host's headers) on a free port. Returns { url, stop() }.
-export async function serveAsRunSh(root) {
+// host's headers) on a free port; `{ probe: true }` serves a copy whose main.js carries
+// the probe that WebKit's tests need. Returns { url, stop() }.
+export async function serveAsRunSh(site, { probe = false } = {}) {
+    const copy = probe ? probedCopy(site) : null;
+    const root = copy?.folder ?? site;
     const script = fileURLToPath(new URL('../hosting/serve.py', import.meta.url));
     const child = spawn('python3', [script, root, '0'], { stdio: ['ignore', 'pipe', 'ignore'] });
     const ended = new Promise((done) => child.on('exit', done));
@@ -121,6 +203,7 @@ export async function serveAsRunSh(root) {
         async stop() {
             child.kill();
             await ended;
+            copy?.remove();
         },
     };
 }
