@@ -323,7 +323,7 @@ std::string componentRules(const Scale &scale) {
             rules += "; min-height: " + scale.distance(top, nextTop);
             previousBottom = nextTop;
         }
-        rules += "; grid-template-columns: " + columns + "; }" + components;
+        rules.append("; grid-template-columns: ").append(columns).append("; }").append(components);
     }
     return rules;
 }
