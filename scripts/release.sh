@@ -29,6 +29,10 @@
 # Each vessmar.exe is signed before it goes into its zip and installer, and each
 # installer after it is made; everything is summed after signing. Without a certificate
 # nothing is signed, and the script says so.
+#   VESSMAR_UNSIGNED_DIR     optional, when signing: a folder that also gets the release
+#                            unsigned, from the same build (the programs before they are
+#                            signed; the Debian package and the site are the same), with
+#                            its own SHA256SUMS: what verify-release.sh rebuilds exactly.
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -106,10 +110,21 @@ mkdir -p "$out"
 # The Windows programs and their downloads.
 ensurePackages g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix nsis >&2
 # The presets of the committed tree (CMakePresets.json), each built into a folder here.
+unsigned=""
+if [ -n "$signing" ] && [ -n "${VESSMAR_UNSIGNED_DIR:-}" ]; then
+    unsigned=$VESSMAR_UNSIGNED_DIR
+    case $unsigned in /*) ;; *) unsigned=$top/$unsigned ;; esac
+    rm -rf "$unsigned"
+    mkdir -p "$unsigned"
+fi
 for target in x86_64 i686; do
     build=$work/build-windows-$target
     cmake -S "$src" --preset "windows-$target" -B "$build" >&2
     cmake --build "$build" -j2 --target vessmar >&2
+    if [ -n "$unsigned" ]; then
+        cmake --build "$build" -j2 --target windows_downloads >&2
+        cp "$build"/vessmar-"$version"-win*.zip "$build"/vessmar-"$version"-win*-setup.exe "$unsigned/"
+    fi
     sign "$build/win32/vessmar.exe"
     cmake --build "$build" -j2 --target windows_downloads >&2
     for download in "$build"/vessmar-"$version"-win*.zip "$build"/vessmar-"$version"-win*-setup.exe; do
@@ -138,5 +153,12 @@ if [ -x "$src/scripts/build-web.sh" ]; then
 fi
 
 # In byte order of the names, whatever the locale's collation.
-(cd "$out" && files=$(LC_ALL=C ls) && sha256sum -- $files >SHA256SUMS)
+sums() { (cd "$1" && files=$(LC_ALL=C ls) && sha256sum -- $files >SHA256SUMS); }
+if [ -n "$unsigned" ]; then
+    for file in "$out"/*.deb "$out"/*-web.zip; do
+        [ -f "$file" ] && cp "$file" "$unsigned/"
+    done
+    sums "$unsigned"
+fi
+sums "$out"
 echo "$out"

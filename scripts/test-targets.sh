@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the calculation's tests for every other target and runs them: x86-64 with
 # clang, i686 and aarch64 Linux under qemu-user, x86_64 Windows under Wine, where the
-# Windows program, its downloads and their tests are built and run too. The i686 Windows
-# build is compiled only (these machines run no 32-bit Windows code); when it was built
-# first, the 64-bit build's tests read back its program's resources too. WebAssembly's
+# Windows program, its downloads and their tests are built and run too. Of the i686
+# Windows build only the program is compiled (these machines run no 32-bit Windows
+# code), and the 64-bit build's tests read back its resources too. WebAssembly's
 # tests run under node, and then the browser page's tests (scripts/test-web.sh).
 #   scripts/test-targets.sh [TARGET...]   (default: all of them)
 # A TARGET is "clang" or the name of a file in cmake/toolchains/ without ".cmake".
@@ -40,10 +40,13 @@ for target in $targets; do
     else
         cmake --preset "$target"
     fi
-    cmake --build --preset "$target"
     if [ "$target" = i686-w64-mingw32 ]; then
-        echo "$target: built, not run (no 32-bit Windows code runs here)"
+        # The program alone, for the 64-bit build's tests to read its resources; its zip
+        # and installer are built by every release (scripts/tests/release_test.sh).
+        cmake --build --preset "$target" --target vessmar
+        echo "$target: the program built, not run (no 32-bit Windows code runs here)"
     else
+        cmake --build --preset "$target"
         ctest --preset "$target"
     fi
     case $target in

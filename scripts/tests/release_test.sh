@@ -5,7 +5,8 @@
 # that verifies against that certificate, and that SHA256SUMS covers every file and
 # checks. Also: an unreadable certificate stops the release before anything is built,
 # a folder holding other files is never emptied, and a changed download fails the sums.
-# And an unsigned release: it is rebuilt byte for byte in another folder, time zone,
+# And the unsigned release made beside it from the same build: it is rebuilt byte for
+# byte from scratch in another folder, time zone,
 # locale and umask (scripts/verify-release.sh), every download holds the notices that
 # packaging/notices.list gives it, the Debian package passes lintian's copyright checks,
 # and each signed program is the unsigned one plus its signature.
@@ -46,8 +47,9 @@ mkdir -p "$work/other" && touch "$work/other/keep"
 check "a folder with other files is refused" sh -c '! scripts/release.sh "$1"' - "$work/other"
 check "and left as it was" test -f "$work/other/keep"
 
+# The signed release, and from the same build the unsigned one.
 out=$(VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD="$password" \
-    scripts/release.sh "$work/release" | tail -n 1)
+    VESSMAR_UNSIGNED_DIR="$work/plain" scripts/release.sh "$work/release" | tail -n 1)
 check "the release prints its folder" test "$out" = "$work/release"
 
 version=$(scripts/version.sh)
@@ -58,8 +60,12 @@ for file in $expected; do
     check "$file is in the release" test -s "$out/$file"
 done
 
-# The unsigned release: reproducible, with its notices.
-plain=$(scripts/release.sh "$work/plain" | tail -n 1)
+# The unsigned release: reproducible (verify-release.sh rebuilds it without a
+# certificate, elsewhere), with its notices.
+plain=$work/plain
+for file in $expected SHA256SUMS; do
+    check "$file is in the unsigned release" test -s "$plain/$file"
+done
 check "an unsigned release is rebuilt byte for byte" scripts/verify-release.sh "$plain"
 cat "$work/last.log"
 notices() { # notices KIND FILE: FILE holds the notices notices.list gives KIND
