@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serveAsRunSh, serveSite } from './server.mjs';
+import { serveAsRunSh, serveSite, watchPage } from './server.mjs';
 import { launchWebKit, webKitMissing } from './webkit.mjs';
 
 // This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
@@ -184,30 +184,8 @@ export async function openPage(
         document.addEventListener('securitypolicyviolation', (event) =>
             window.reportViolation(`${event.violatedDirective} ${event.blockedURI}`),
         );
-        // Clipboard writes under way, so that the tests read the clipboard after them.
-        const clipboard = navigator.clipboard;
-        if (clipboard?.writeText) {
-            const write = clipboard.writeText.bind(clipboard);
-            window.clipboardWrites = 0;
-            clipboard.writeText = (text) => {
-                ++window.clipboardWrites;
-                return write(text).finally(() => --window.clipboardWrites);
-            };
-        }
-        // The module's memory, kept where the tests can read its size; its presence also
-        // tells that the module has been instantiated.
-        for (const name of ['instantiateStreaming', 'instantiate']) {
-            const original = WebAssembly[name];
-            WebAssembly[name] = async function (...args) {
-                const result = await original.apply(this, args);
-                const exports = (result.instance ?? result).exports;
-                window.wasmMemory = Object.values(exports).find(
-                    (value) => value instanceof WebAssembly.Memory,
-                );
-                return result;
-            };
-        }
     });
+    await page.evaluateOnNewDocument(watchPage);
     // --lang sets Chromium's interface language; the page's languages are set per page.
     if (browser.kind === 'chromium') await setChromiumLanguage(page, language ?? browser.language);
     await page.setViewport(viewport ?? { width: 800, height: 600 });

@@ -11,10 +11,35 @@ import { extname, join, normalize } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
+// Run in the page before its own script, in every browser (harness.mjs, and the WebKit
+// probe below): counts the clipboard writes under way, so that the tests read the
+// clipboard after them, and keeps the module's memory where the tests can read its size;
+// its presence also tells that the module has been instantiated.
+export function watchPage() {
+    const clipboard = navigator.clipboard;
+    if (clipboard?.writeText) {
+        const write = clipboard.writeText.bind(clipboard);
+        window.clipboardWrites = 0;
+        clipboard.writeText = (text) => {
+            ++window.clipboardWrites;
+            return write(text).finally(() => --window.clipboardWrites);
+        };
+    }
+    for (const name of ['instantiateStreaming', 'instantiate']) {
+        const original = WebAssembly[name];
+        WebAssembly[name] = async function (...args) {
+            const result = await original.apply(this, args);
+            const exports = (result.instance ?? result).exports;
+            window.wasmMemory = Object.values(exports).find((value) => value instanceof WebAssembly.Memory);
+            return result;
+        };
+    }
+}
+
 // What WebKit's driver cannot report, collected in the page itself: console errors,
 // uncaught errors and rejections, CSP violations and resources from another origin, kept
 // until the test's next call drains them (webkit.mjs); and the module's memory and the
-// clipboard writes under way, as harness.mjs keeps them in the other browsers. Put at the top of main.js, a file of the
+// clipboard writes under way (watchPage), as in the other browsers. Put at the top of main.js, a file of the
 // site's own that the page's policy allows and the service worker keeps for offline use.
 // It runs before the rest of main.js, and so before the module is fetched.
 const webKitProbe = `{
@@ -45,24 +70,7 @@ const webKitProbe = `{
     document.addEventListener('securitypolicyviolation', (event) =>
         problems.push('CSP: ' + event.violatedDirective + ' ' + event.blockedURI),
     );
-    const clipboard = navigator.clipboard;
-    if (clipboard?.writeText) {
-        const write = clipboard.writeText.bind(clipboard);
-        window.clipboardWrites = 0;
-        clipboard.writeText = (text) => {
-            ++window.clipboardWrites;
-            return write(text).finally(() => --window.clipboardWrites);
-        };
-    }
-    for (const name of ['instantiateStreaming', 'instantiate']) {
-        const original = WebAssembly[name];
-        WebAssembly[name] = async function (...args) {
-            const result = await original.apply(this, args);
-            const exports = (result.instance ?? result).exports;
-            window.wasmMemory = Object.values(exports).find((value) => value instanceof WebAssembly.Memory);
-            return result;
-        };
-    }
+    (${watchPage})();
 }
 `;
 
