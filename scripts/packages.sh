@@ -38,6 +38,22 @@ ensurePackages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
 }
 
+# ensureLocales <name>... : generates the locales (such as sv_SE.UTF-8) that are not yet
+# available. WebKitGTK takes its language, and with it the decimal separator it reports to
+# the page, from the process locale, and a new Debian machine has only C and C.UTF-8.
+ensureLocales() {
+    ensurePackages locales
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    for name in "$@"; do
+        # `locale -a` lists sv_SE.UTF-8 as sv_SE.utf8.
+        listed=$(echo "$name" | sed 's/\.UTF-8$/.utf8/')
+        locale -a 2>/dev/null | grep -qx "$listed" && continue
+        echo "Generating the locale $name"
+        $sudo localedef -i "${name%%.*}" -c -f UTF-8 -A /usr/share/locale/locale.alias "$name"
+    done
+}
+
 # ensureNode : Node.js and npm, from Debian unless some Node.js with npm is installed.
 ensureNode() {
     if command -v node >/dev/null && command -v npm >/dev/null; then

@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensurePackages $WEB_TEST_PACKAGES
 ensureNode
+# The languages the page's tests start WebKit in (web/tests/webkit.mjs).
+ensureLocales sv_SE.UTF-8 en_US.UTF-8
 
 site=$(scripts/build-web.sh | tail -n 1)
 cd web/tests
