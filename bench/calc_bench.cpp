@@ -47,26 +47,15 @@ const std::vector<vessmar::Extended> &reachableAnswers() {
     return answers;
 }
 
-class BenchWindow : public vessmar::AnswerWindow {
-public:
-    const Fields *fields = nullptr;
-    std::u16string label;
-    std::u16string edit1Text() override { return fields->n; }
-    std::u16string edit2Text() override { return fields->k; }
-    void showMessage(std::u16string_view) override {}
-    void setLabel5Caption(std::u16string_view text) override { label = text; }
-};
-
-// One press per iteration, cycling through every reachable pair.
+// One calculation per iteration, cycling through every reachable pair.
 void pressOverAllReachableAnswers(benchmark::State &state) {
     const auto &all = reachableFields();
-    BenchWindow window;
     std::size_t next = 0;
     for (auto _ : state) {
-        window.fields = &all[next];
+        const Fields &fields = all[next];
         next = next + 1 == all.size() ? 0 : next + 1;
-        vessmar::calculateAnswer(window, {u','});
-        benchmark::DoNotOptimize(window.label.data());
+        vessmar::Calculation calculation = vessmar::calculate(fields.n, fields.k, {u','});
+        benchmark::DoNotOptimize(calculation.text.data());
     }
 }
 BENCHMARK(pressOverAllReachableAnswers);

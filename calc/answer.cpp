@@ -5,7 +5,6 @@
 #include "calc/floattostr.h"
 #include "calc/strtoint.h"
 
-#include <exception>
 #include <optional>
 
 namespace vessmar {
@@ -38,29 +37,28 @@ double factorial(std::int32_t b) {
     return value;
 }
 
-void calculateAnswer(AnswerWindow &window, const TFormatSettings &settings) {
+Calculation calculate(std::u16string_view edit1Text, std::u16string_view edit2Text,
+                      const TFormatSettings &settings) {
     bool gk = true;
     std::int32_t n = 0;
     std::int32_t k = 0;
     try {
-        n = StrToInt(window.edit1Text());
-        k = StrToInt(window.edit2Text());
-    } catch (const std::exception &) {
-        gk = false;
-    }
-    if (gk && k > n) {
-        window.showMessage(orderMessage);
+        n = StrToInt(edit1Text);
+        k = StrToInt(edit2Text);
+    } catch (const EConvertError &) {
         gk = false;
     }
     if (!gk)
-        return;
+        return {Verdict::Unreadable, {}};
+    if (k > n)
+        return {Verdict::KAboveN, {}};
 
     const double nr = factorial(n);
     const double kr = factorial(k);
     const std::int32_t diff = wrappingSubtract(n, k);
     const double d = factorial(diff);
     const Extended q = Extended::quotient(nr, Extended::product(kr, d));
-    window.setLabel5Caption(FloatToStr(q, settings));
+    return {Verdict::Answered, FloatToStr(q, settings)};
 }
 
 } // namespace vessmar

@@ -1,5 +1,6 @@
-// What a press of "Beräkna" does: read n and k from the two fields, refuse k > n, form
-// n!, k! and (n - k)! as Doubles, divide in Extended precision and show the answer.
+// What a press of "Beräkna" computes: read n and k from the two field texts, refuse
+// k > n, form n!, k! and (n - k)! as Doubles, divide in Extended precision and render the
+// quotient. No window: the texts come in as values and the verdict goes out as one.
 #pragma once
 
 #include "calc/formatsettings.h"
@@ -10,34 +11,36 @@
 
 namespace vessmar {
 
-// The four operations of the main window that a press needs.
-class AnswerWindow {
-public:
-    virtual ~AnswerWindow() = default;
-    virtual std::u16string edit1Text() = 0; // the n field
-    virtual std::u16string edit2Text() = 0; // the k field
-    // A modal message box, centred on the screen; returns when the user has closed it.
-    virtual void showMessage(std::u16string_view text) = 0;
-    virtual void setLabel5Caption(std::u16string_view text) = 0;
-};
-
-// The message of the order box.
-inline constexpr std::u16string_view orderMessage = u"k får inte var större än n";
-
 // The factorial of a bound b as the press forms it: 2 × 3 × ... × b, every partial
 // product rounded to Double; 1 for every b <= 1 except the most negative whole number,
 // whose count wraps. Throws EOverflow at the first product above the largest finite
 // Double (multiplier 171). Example: factorial(5) == 120.0; factorial(171) throws.
 double factorial(std::int32_t b);
 
-// One press, start to end:
-//  - a field text that StrToInt refuses (or any error while fetching or reading the
-//    texts) ends the press with nothing shown and nothing changed;
-//  - k > n shows orderMessage through showMessage and changes nothing else;
-//  - otherwise Label5 receives FloatToStr(n! / (k! × (n - k)!), settings), the divisor
-//    and the quotient each rounded once to a 64-bit significand.
-// Throws EOverflow (from factorial) without touching Label5.
-// Example: fields "13" and "3" set Label5 to "286".
-void calculateAnswer(AnswerWindow &window, const TFormatSettings &settings);
+// How a calculation ended, short of an overflow.
+enum class Verdict : std::uint8_t {
+    Answered,   // both numbers read, k <= n: `text` is the answer
+    Unreadable, // a field is not a whole number (StrToInt refused it); k was not read
+                // when n was unreadable
+    KAboveN,    // both numbers read and k > n
+};
+
+struct Calculation {
+    Verdict verdict = Verdict::Unreadable;
+    std::u16string text; // FloatToStr of the quotient when Answered, else empty
+
+    friend bool operator==(const Calculation &, const Calculation &) = default;
+};
+
+// The calculation of one press from the texts of the n field (edit1Text) and the k field
+// (edit2Text): reads n, then k, with StrToInt; refuses k > n; otherwise renders
+// n! / (k! × (n - k)!) with FloatToStr and `settings`, the divisor and the quotient each
+// rounded once to a 64-bit significand.
+// Throws EOverflow (from factorial) for the first product above the Double range;
+// nothing else but std::bad_alloc.
+// Example: calculate(u"13", u"3", {u','}) == Calculation{Verdict::Answered, u"286"};
+// calculate(u"7", u"8", {u','}).verdict == Verdict::KAboveN.
+Calculation calculate(std::u16string_view edit1Text, std::u16string_view edit2Text,
+                      const TFormatSettings &settings);
 
 } // namespace vessmar

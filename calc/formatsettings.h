@@ -7,21 +7,28 @@
 
 namespace vessmar {
 
+// A regional format. Each application owns one (its `FormatSettings`), fills it at
+// start-up, refreshes it when the regional settings change, and hands it to every press.
 struct TFormatSettings {
     char16_t DecimalSeparator = u'.';
-};
 
-// The process-wide format: filled at start-up, refreshed when the regional settings
-// change, read by every answer. Used from the GUI thread only.
-extern TFormatSettings FormatSettings;
+    friend bool operator==(const TFormatSettings &, const TFormatSettings &) = default;
+};
 
 // The separator that a locale's decimal symbol gives: the symbol itself when it is
 // exactly one UTF-16 code unit, "." when it is longer, empty, or could not be read
 // (std::nullopt). Example: decimalSeparatorFor(u",") == u','; decimalSeparatorFor(u"٫٫")
 // == u'.'.
-char16_t decimalSeparatorFor(std::optional<std::u16string_view> localeSymbol);
+constexpr char16_t decimalSeparatorFor(std::optional<std::u16string_view> localeSymbol) {
+    if (localeSymbol && localeSymbol->size() == 1)
+        return localeSymbol->front();
+    return u'.';
+}
 
-// Sets FormatSettings from a locale's decimal symbol by the rule above.
-void readRegionalFormat(std::optional<std::u16string_view> localeSymbol);
+// The regional format of a locale whose decimal symbol is `localeSymbol`, by the rule
+// above. Example: regionalFormat(u",").DecimalSeparator == u','.
+constexpr TFormatSettings regionalFormat(std::optional<std::u16string_view> localeSymbol) {
+    return {decimalSeparatorFor(localeSymbol)};
+}
 
 } // namespace vessmar

@@ -1,38 +1,32 @@
 #include "form/press.h"
 
-#include "calc/formatsettings.h"
+#include "calc/answer.h"
+#include "calc/errors.h"
 #include "form/answerlabel.h"
-
-#include <string>
+#include "form/utf8.h"
 
 namespace vessmar {
 
-namespace {
-
-// The window's four operations, with each answer announced right after it is shown.
-class AnnouncingWindow : public AnswerWindow {
-public:
-    AnnouncingWindow(AnswerWindow &window, const Announce &announce)
-        : m_window(window), m_announce(announce) {}
-    std::u16string edit1Text() override { return m_window.edit1Text(); }
-    std::u16string edit2Text() override { return m_window.edit2Text(); }
-    void showMessage(std::u16string_view text) override { m_window.showMessage(text); }
-    void setLabel5Caption(std::u16string_view text) override {
-        m_window.setLabel5Caption(text);
-        if (m_announce)
-            m_announce(answerAnnouncement(text));
+PressOutcome press(std::u16string_view edit1Text, std::u16string_view edit2Text,
+                   const TFormatSettings &settings) {
+    using Kind = PressOutcome::Kind;
+    Calculation calculation;
+    try {
+        calculation = calculate(edit1Text, edit2Text, settings);
+    } catch (const EOverflow &overflow) {
+        return {Kind::ErrorBox, {}, {}, errorBoxText(fromUtf8(overflow.what()))};
     }
-
-private:
-    AnswerWindow &m_window;
-    const Announce &m_announce;
-};
-
-} // namespace
-
-void Button1Click(AnswerWindow &window, const Announce &announce) {
-    AnnouncingWindow announcing(window, announce);
-    calculateAnswer(announcing, FormatSettings);
+    switch (calculation.verdict) {
+    case Verdict::Answered: {
+        std::u16string announcement = answerAnnouncement(calculation.text);
+        return {Kind::Answer, std::move(calculation.text), std::move(announcement), {}};
+    }
+    case Verdict::KAboveN:
+        return {Kind::OrderBox, {}, {}, std::u16string(orderMessage)};
+    case Verdict::Unreadable:
+        break;
+    }
+    return {};
 }
 
 } // namespace vessmar

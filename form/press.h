@@ -1,28 +1,45 @@
-// What every front end does with a press of "Beräkna" and with an error that escapes an
-// event handler.
+// What every front end does with a press of "Beräkna", as a value: two field texts and
+// the regional format in, one outcome out; and the guard around every event handler.
 #pragma once
 
-#include "calc/answer.h"
+#include "calc/formatsettings.h"
 #include "form/texts.h"
 
+#include <cstdint>
 #include <exception>
-#include <functional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace vessmar {
 
-// A front end's channel to screen readers: reads a short text out without moving the
-// focus.
-using Announce = std::function<void(std::u16string_view)>;
+// What a press shows. A front end's Button1Click carries it out on its window:
+//  - Answer:   Label5's caption becomes `label5`, and `announcement` goes to the screen
+//              reader channel;
+//  - OrderBox: the order box (ShowMessagePos centred) with `boxText`;
+//  - Nothing:  nothing at all (a field is not a whole number);
+//  - ErrorBox: the application's error box with `boxText` (an overflow).
+// Fields a kind does not name are empty.
+struct PressOutcome {
+    enum class Kind : std::uint8_t { Answer, OrderBox, Nothing, ErrorBox };
 
-// A press of Button1: the answer calculation on the window's four operations, with the
-// process-wide FormatSettings in force at this moment. Each answer it shows in Label5 is
-// then handed to `announce` as answerAnnouncement (form/answerlabel.h); a press that
-// shows none announces nothing. EOverflow leaves it, for the application's error box;
-// nothing else does. Example: with fields "13" and "3", Label5 shows "286" and `announce`
-// receives "Svar: 286".
-void Button1Click(AnswerWindow &window, const Announce &announce);
+    Kind kind = Kind::Nothing;
+    std::u16string label5;
+    std::u16string announcement;
+    std::u16string boxText;
+
+    friend bool operator==(const PressOutcome &, const PressOutcome &) = default;
+};
+
+// The outcome of a press with the n field holding `edit1Text` and the k field `edit2Text`,
+// the answer rendered with `settings` (the application's FormatSettings at this moment).
+// The overflow is part of the outcome (ErrorBox with errorBoxText of its message), not an
+// exception. Throws: std::bad_alloc only.
+// Example: press(u"13", u"3", {u','}) gives Kind::Answer, label5 u"286", announcement
+// u"Svar: 286"; press(u"7", u"8", {u','}) gives Kind::OrderBox with boxText orderMessage;
+// press(u"171", u"3", {u','}) gives Kind::ErrorBox with u"Floating point overflow.".
+PressOutcome press(std::u16string_view edit1Text, std::u16string_view edit2Text,
+                   const TFormatSettings &settings);
 
 // Runs an event handler so that no exception leaves it: an error that escapes is passed
 // to `report` (the application's HandleException); one that is not a std::exception as

@@ -13,6 +13,9 @@ namespace vessmar {
 // manifest). The main window's caption is the layout table's.
 inline constexpr std::u16string_view applicationTitle = u"n över k";
 
+// The text of the order box, shown by a press with k greater than n.
+inline constexpr std::u16string_view orderMessage = u"k får inte var större än n";
+
 // The text of the error box for an error's message: the message with "." appended when
 // it is not empty and the code of its last character is above that of ".".
 // Example: u"Floating point overflow" gives u"Floating point overflow."; u"Done." and

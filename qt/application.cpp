@@ -81,9 +81,12 @@ QString TApplication::exceptionText(const QString &message) {
 }
 
 void TApplication::ShowException(const std::exception &error) {
+    showErrorBox(exceptionText(QString::fromUtf8(error.what())));
+}
+
+void TApplication::showErrorBox(const QString &text) {
     QWidget *owner = boxOwner();
-    QMessageBox box(QMessageBox::Critical, Title, exceptionText(QString::fromUtf8(error.what())),
-                    QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, Title, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText); // a message is text, never markup
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
@@ -101,7 +104,7 @@ void TApplication::setDecimalSymbolSource(DecimalSymbolSource source) {
 }
 
 void TApplication::readRegionalFormat() {
-    vessmar::readRegionalFormat(m_decimalSymbol ? m_decimalSymbol() : std::nullopt);
+    FormatSettings = regionalFormat(m_decimalSymbol ? m_decimalSymbol() : std::nullopt);
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event) {

@@ -3,6 +3,7 @@
 // regional number format up to date.
 #pragma once
 
+#include "calc/formatsettings.h"
 #include "form/press.h"
 
 #include <QIcon>
@@ -61,15 +62,20 @@ public:
 
     // The application-wide entry for an error that escaped a handler: ShowException.
     void HandleException(const std::exception &error);
-    // The error box: the message (UTF-8) with "." appended when its last character's
-    // code is above that of ".", the error icon, one OK, captioned with Title.
+    // The error box for an error: its message (UTF-8) with "." appended when its last
+    // character's code is above that of "." (exceptionText), through showErrorBox.
     void ShowException(const std::exception &error);
+    // The error box itself: `text`, the error icon, one OK, captioned with Title, owned by
+    // the active window, which gets the focus back when it closes.
+    void showErrorBox(const QString &text);
     // The text of the error box for a message. Example: "Floating point overflow" gives
     // "Floating point overflow."; "Done." and "Wait!" are left as they are.
     static QString exceptionText(const QString &message);
 
-    // Reads FormatSettings again from the decimal symbol source; done at construction
-    // and on every notice of changed regional settings (QEvent::LocaleChange).
+    // The regional format every press renders with; read at construction and again on
+    // every notice of changed regional settings (QEvent::LocaleChange).
+    TFormatSettings FormatSettings;
+    // Reads FormatSettings again from the decimal symbol source.
     void readRegionalFormat();
     void setDecimalSymbolSource(DecimalSymbolSource source);
     // The system locale's decimal symbol, as Qt reads it (LC_ALL, LC_NUMERIC, LANG on

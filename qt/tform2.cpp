@@ -1,6 +1,5 @@
 #include "qt/tform2.h"
 
-#include "calc/answer.h"
 #include "form/answerlabel.h"
 #include "form/keys.h"
 #include "form/layout.h"
@@ -64,24 +63,6 @@ Modifiers ruleModifiers(const QKeyEvent &event) {
     return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
             held.testFlag(Qt::AltModifier), held.testFlag(Qt::MetaModifier)};
 }
-
-// The four window operations of a press, on the form's components.
-class FormAnswerWindow : public AnswerWindow {
-public:
-    explicit FormAnswerWindow(TForm2 &form) : m_form(form) {}
-    std::u16string edit1Text() override { return m_form.Edit1->text().toStdU16String(); }
-    std::u16string edit2Text() override { return m_form.Edit2->text().toStdU16String(); }
-    void showMessage(std::u16string_view text) override {
-        ShowMessagePos(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), -1,
-                       -1);
-    }
-    void setLabel5Caption(std::u16string_view text) override {
-        m_form.Label5->setCaption(toQString(text));
-    }
-
-private:
-    TForm2 &m_form;
-};
 
 // The keys' actions, on the form's components.
 class FormKeyTarget : public KeyTarget {
@@ -236,9 +217,22 @@ template <class Component> Component *TForm2::component(const char *name) const 
 
 void TForm2::Button1Click(QObject *Sender) {
     Q_UNUSED(Sender)
-    FormAnswerWindow window(*this);
-    vessmar::Button1Click(window,
-                          [this](std::u16string_view text) { announce(Label5, toQString(text)); });
+    const PressOutcome outcome = press(Edit1->text().toStdU16String(),
+                                       Edit2->text().toStdU16String(), Application->FormatSettings);
+    switch (outcome.kind) {
+    case PressOutcome::Kind::Answer:
+        Label5->setCaption(toQString(outcome.label5));
+        announce(Label5, toQString(outcome.announcement));
+        break;
+    case PressOutcome::Kind::OrderBox:
+        ShowMessagePos(toQString(outcome.boxText), -1, -1);
+        break;
+    case PressOutcome::Kind::ErrorBox:
+        Application->showErrorBox(toQString(outcome.boxText));
+        break;
+    case PressOutcome::Kind::Nothing:
+        break;
+    }
 }
 
 bool TForm2::hasAnswer() const {

@@ -52,7 +52,6 @@ const calcReady = painted
     .then((loaded) => loaded.default())
     .then((module) => {
         calc = module;
-        calc.setDecimalSymbol(decimalSymbol);
         return module;
     });
 
@@ -67,7 +66,6 @@ calcReady.catch((error) => {
 
 window.addEventListener('languagechange', () => {
     decimalSymbol = browserDecimalSymbol();
-    calc?.setDecimalSymbol(decimalSymbol);
 });
 
 // The box's text is read in its own language: an error's in that of errors' messages
@@ -143,21 +141,20 @@ function press() {
     pressesDone = pressesDone
         .then(() => calcReady)
         .then(() => {
-            let closed = null;
-            const page = {
-                edit1Text: () => n,
-                edit2Text: () => k,
-                showMessage: (text) => {
-                    closed = showBox(text, false);
-                },
-                setLabel5Caption: (text) => {
-                    label5.textContent = text;
-                },
-                announce,
-            };
-            const errorText = calc.press(page);
-            if (errorText !== '') closed = showBox(errorText, true);
-            return closed;
+            // The separator in force when the press is carried out.
+            const outcome = calc.press(n, k, decimalSymbol);
+            switch (outcome.kind) {
+                case 'answer':
+                    label5.textContent = outcome.label5;
+                    announce(outcome.announcement);
+                    return null;
+                case 'orderBox':
+                    return showBox(outcome.boxText, false);
+                case 'errorBox':
+                    return showBox(outcome.boxText, true);
+                default:
+                    return null;
+            }
         })
         // A module that failed to load answers nothing; the presses after it still run.
         .catch((error) => console.error(error));

@@ -112,11 +112,19 @@ void TApplication::HandleException(const std::exception &error) noexcept {
 }
 
 void TApplication::ShowException(const std::exception &error) noexcept {
+    try {
+        showErrorBox(errorBoxText(fromUtf8(error.what())));
+    } catch (...) {
+        showErrorBox(u"Out of memory.");
+    }
+}
+
+void TApplication::showErrorBox(std::u16string_view text) noexcept {
     const HWND owner = win32::boxOwner();
     try {
-        const std::wstring text = win32::wide(errorBoxText(fromUtf8(error.what())));
+        const std::wstring wideText = win32::wide(text);
         const std::wstring caption = win32::wide(Title);
-        MessageBoxW(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+        MessageBoxW(owner, wideText.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
     } catch (...) {
         MessageBoxW(owner, L"Out of memory.", nullptr, MB_OK | MB_ICONERROR);
     }
@@ -129,14 +137,14 @@ void TApplication::readRegionalFormat() noexcept {
     const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol,
                                       static_cast<int>(std::size(symbol)));
     if (length <= 0) {
-        vessmar::readRegionalFormat(std::nullopt);
+        FormatSettings = regionalFormat(std::nullopt);
         return;
     }
     char16_t units[std::size(symbol)] = {};
     const auto count = static_cast<std::size_t>(length - 1); // without the terminating null
     for (std::size_t i = 0; i < count; ++i)
         units[i] = static_cast<char16_t>(symbol[i]);
-    vessmar::readRegionalFormat(std::u16string_view(units, count));
+    FormatSettings = regionalFormat(std::u16string_view(units, count));
 }
 
 } // namespace vessmar::win32

@@ -3,6 +3,7 @@
 // number format up to date.
 #pragma once
 
+#include "calc/formatsettings.h"
 #include "win32/handles.h"
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vessmar::win32 {
 
@@ -72,7 +74,11 @@ public:
     // captioned with Title, owned by the active window (else the main window).
     // Throws: nothing. Example: EOverflow shows "Floating point overflow.".
     void ShowException(const std::exception &error) noexcept;
+    // The error box itself with `text`, as ShowException shows it. Throws: nothing.
+    void showErrorBox(std::u16string_view text) noexcept;
 
+    // The regional format every press renders with.
+    TFormatSettings FormatSettings;
     // Sets FormatSettings from the decimal symbol of the user's current regional format
     // (GetLocaleInfoW of LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, the user's own symbol
     // included); "." when it cannot be read. Done at construction and when the main window

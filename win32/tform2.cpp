@@ -1,6 +1,5 @@
 #include "win32/tform2.h"
 
-#include "calc/answer.h"
 #include "form/answerlabel.h"
 #include "form/keys.h"
 #include "form/placement.h"
@@ -24,19 +23,6 @@ namespace vessmar::win32 {
 TForm2 *Form2 = nullptr;
 
 namespace {
-
-// The four window operations of a press, on the form's components.
-class FormAnswerWindow : public AnswerWindow {
-public:
-    explicit FormAnswerWindow(TForm2 &form) : m_form(form) {}
-    std::u16string edit1Text() override { return m_form.Edit1.text(); }
-    std::u16string edit2Text() override { return m_form.Edit2.text(); }
-    void showMessage(std::u16string_view text) override { ShowMessagePos(text, -1, -1); }
-    void setLabel5Caption(std::u16string_view text) override { m_form.Label5.setCaption(text); }
-
-private:
-    TForm2 &m_form;
-};
 
 // The keys' actions, on the form's components.
 class FormKeyTarget : public KeyTarget {
@@ -187,8 +173,21 @@ std::size_t TForm2::fontFor(int height) {
 
 void TForm2::Button1Click(HWND Sender) {
     (void)Sender;
-    FormAnswerWindow window(*this);
-    ::vessmar::Button1Click(window, [this](std::u16string_view text) { announce(text); });
+    const PressOutcome outcome = press(Edit1.text(), Edit2.text(), Application->FormatSettings);
+    switch (outcome.kind) {
+    case PressOutcome::Kind::Answer:
+        Label5.setCaption(outcome.label5);
+        announce(outcome.announcement);
+        break;
+    case PressOutcome::Kind::OrderBox:
+        ShowMessagePos(outcome.boxText, -1, -1);
+        break;
+    case PressOutcome::Kind::ErrorBox:
+        Application->showErrorBox(outcome.boxText);
+        break;
+    case PressOutcome::Kind::Nothing:
+        break;
+    }
 }
 
 void TForm2::announce(std::u16string_view text) {

@@ -1,7 +1,6 @@
-// What one press does, as the window sees it.
+// What the calculation of one press makes of two field texts.
 #include "calc/answer.h"
 #include "calc/errors.h"
-#include "calc/tests/fakewindow.h"
 #include "calc/tests/testtext.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +11,10 @@
 
 namespace {
 
-using vessmar::calculateAnswer;
+using vessmar::calculate;
 using vessmar::EOverflow;
 using vessmar::factorial;
-using vessmar::orderMessage;
+using vessmar::Verdict;
 
 const vessmar::TFormatSettings comma{u','};
 
@@ -25,7 +24,7 @@ struct PressCase {
     const char16_t *n;
     const char16_t *k;
     Outcome outcome;
-    const char16_t *answer = u""; // Label5 after an Answer
+    const char16_t *answer = u""; // the text of an Answer
 };
 
 void PrintTo(const PressCase &c, std::ostream *out) {
@@ -36,28 +35,20 @@ class Press : public testing::TestWithParam<PressCase> {};
 
 TEST_P(Press, EndsAsTheRulesSay) {
     const PressCase &c = GetParam();
-    FakeWindow window(c.n, c.k);
     switch (c.outcome) {
     case Outcome::Answer:
-        calculateAnswer(window, comma);
-        EXPECT_EQ(window.label5, c.answer);
-        EXPECT_TRUE(window.messages.empty());
-        return;
+        EXPECT_EQ(calculate(c.n, c.k, comma), (vessmar::Calculation{Verdict::Answered, c.answer}));
+        break;
     case Outcome::OrderBox:
-        calculateAnswer(window, comma);
-        ASSERT_EQ(window.messages.size(), 1u);
-        EXPECT_EQ(window.messages.front(), orderMessage);
+        EXPECT_EQ(calculate(c.n, c.k, comma), (vessmar::Calculation{Verdict::KAboveN, u""}));
         break;
     case Outcome::Overflow:
-        EXPECT_THROW(calculateAnswer(window, comma), EOverflow);
-        EXPECT_TRUE(window.messages.empty());
+        EXPECT_THROW(calculate(c.n, c.k, comma), EOverflow);
         break;
     case Outcome::Nothing:
-        calculateAnswer(window, comma);
-        EXPECT_TRUE(window.messages.empty());
+        EXPECT_EQ(calculate(c.n, c.k, comma), (vessmar::Calculation{Verdict::Unreadable, u""}));
         break;
     }
-    EXPECT_EQ(window.label5, u"vänta!") << "the label must keep its text";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,27 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{u"-2147483648", u"-2147483648", Outcome::Overflow},
                     PressCase{u"2147483647", u"-2147483648", Outcome::Overflow}));
 
-TEST(Press, ReadsTheKFieldOnlyAfterTheNFieldWasRead) {
-    FakeWindow window(u"n", u"7");
-    calculateAnswer(window, comma);
-    EXPECT_EQ(window.edit1Reads, 1);
-    EXPECT_EQ(window.edit2Reads, 0);
-}
-
-TEST(Press, AnErrorWhileFetchingATextEndsThePressSilently) {
-    struct FailingWindow : FakeWindow {
-        FailingWindow() : FakeWindow(u"13", u"3") {}
-        std::u16string edit2Text() override { throw std::runtime_error("the field is gone"); }
-    } window;
-    EXPECT_NO_THROW(calculateAnswer(window, comma));
-    EXPECT_EQ(window.label5, u"vänta!");
-    EXPECT_TRUE(window.messages.empty());
-}
-
 TEST(Press, UsesTheSeparatorPassedIn) {
-    FakeWindow window(u"3", u"-1");
-    calculateAnswer(window, {u'.'});
-    EXPECT_EQ(window.label5, u"0.25");
+    EXPECT_EQ(calculate(u"3", u"-1", {u'.'}).text, u"0.25");
+    EXPECT_EQ(calculate(u"3", u"-1", {u','}).text, u"0,25");
 }
 
 TEST(Factorial, IsTheStepwiseRoundedProductAndOverflowsAtMultiplier171) {

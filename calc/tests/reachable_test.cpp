@@ -4,7 +4,6 @@
 #include "calc/extended.h"
 #include "calc/floattostr.h"
 #include "calc/tests/exactbinomial.h"
-#include "calc/tests/fakewindow.h"
 #include "calc/tests/slowfloat.h"
 #include "calc/tests/testtext.h"
 
@@ -27,9 +26,8 @@ using vessmar::factorial;
 constexpr int maxN = 170;
 
 std::string pressText(int n, int k) {
-    FakeWindow window(decimalText(n), decimalText(k));
-    vessmar::calculateAnswer(window, {u','});
-    return {window.label5.begin(), window.label5.end()};
+    const std::u16string text = vessmar::calculate(decimalText(n), decimalText(k), {u','}).text;
+    return {text.begin(), text.end()};
 }
 
 // The quotient a press forms, from its three stepwise factorials.

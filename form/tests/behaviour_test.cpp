@@ -2,7 +2,6 @@
 // that a front end replaying the table through its window replays the rules.
 #include "calc/errors.h"
 #include "calc/formatsettings.h"
-#include "calc/tests/fakewindow.h"
 #include "form/answerlabel.h"
 #include "form/keys.h"
 #include "form/press.h"
@@ -33,36 +32,28 @@ TEST(BehaviourTable, HasRowsOfEveryKind) {
     EXPECT_FALSE(table.copies.empty());
 }
 
-TEST(BehaviourTable, PressesAreWhatButton1ClickDoes) {
-    FakeWindow window(u"", u"");
+TEST(BehaviourTable, PressesAreWhatThePressGives) {
+    std::u16string label5 = u"vänta!";
     for (const behaviour::Press &row : behaviour::table().presses) {
         SCOPED_TRACE(at(row.line));
-        readRegionalFormat(row.separator);
-        window.edit1 = row.n;
-        window.edit2 = row.k;
-        window.messages.clear();
-        const std::u16string before = window.label5;
-        std::vector<std::u16string> announced;
-        std::u16string errorBox;
-        guarded(
-            [&] {
-                Button1Click(window,
-                             [&](std::u16string_view text) { announced.emplace_back(text); });
-            },
-            [&](const std::exception &error) { errorBox = errorBoxText(fromUtf8(error.what())); });
+        const PressOutcome outcome = press(row.n, row.k, regionalFormat(row.separator));
+        if (outcome.kind == PressOutcome::Kind::Answer)
+            label5 = outcome.label5;
+        const std::u16string_view orderBox =
+            outcome.kind == PressOutcome::Kind::OrderBox ? outcome.boxText : u"";
+        const std::u16string_view errorBox =
+            outcome.kind == PressOutcome::Kind::ErrorBox ? outcome.boxText : u"";
 
-        EXPECT_EQ(narrow(window.label5), narrow(row.label5.value_or(before)));
-        const std::u16string orderBox = window.messages.empty() ? u"" : window.messages.front();
+        EXPECT_EQ(narrow(label5), narrow(row.label5.value_or(label5)));
         EXPECT_EQ(narrow(orderBox),
                   narrow(row.box == behaviour::Press::Box::Order ? row.boxText : u""));
         EXPECT_EQ(narrow(errorBox),
                   narrow(row.box == behaviour::Press::Box::Error ? row.boxText : u""));
-        ASSERT_EQ(announced.size(), row.announced ? 1u : 0u);
+        EXPECT_EQ(outcome.kind == PressOutcome::Kind::Answer, row.announced.has_value());
         if (row.announced) {
-            EXPECT_EQ(narrow(announced[0]), narrow(*row.announced));
+            EXPECT_EQ(narrow(outcome.announcement), narrow(*row.announced));
         }
     }
-    readRegionalFormat(u",");
 }
 
 TEST(BehaviourTable, KeysAreWhatTheKeyRulesGive) {
@@ -97,19 +88,18 @@ TEST(BehaviourTable, TypingIsWhatTheFilterTakes) {
 }
 
 TEST(BehaviourTable, CopyingIsWhatTheAnswerLabelRulesGive) {
-    readRegionalFormat(u",");
-    FakeWindow window(u"", u"");
+    std::u16string label5 = u"vänta!";
     for (const behaviour::Copy &row : behaviour::table().copies) {
         SCOPED_TRACE(at(row.line));
         if (!row.n) {
-            window = FakeWindow(u"", u"");
+            label5 = u"vänta!";
         } else {
-            window.edit1 = *row.n;
-            window.edit2 = *row.k;
-            Button1Click(window, nullptr);
+            const PressOutcome outcome = press(*row.n, *row.k, {u','});
+            if (outcome.kind == PressOutcome::Kind::Answer)
+                label5 = outcome.label5;
         }
-        EXPECT_EQ(copyCommandEnabled(window.label5), row.offered);
-        const auto copied = answerToCopy(window.label5);
+        EXPECT_EQ(copyCommandEnabled(label5), row.offered);
+        const auto copied = answerToCopy(label5);
         EXPECT_EQ(copied.has_value(), row.copied.has_value());
         if (copied && row.copied) {
             EXPECT_EQ(narrow(*copied), narrow(*row.copied));

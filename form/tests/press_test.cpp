@@ -1,9 +1,7 @@
-// The press as every front end runs it, and the guard around every event handler.
+// The press as a value, and the guard around every event handler.
 #include "calc/errors.h"
-#include "calc/formatsettings.h"
-#include "calc/tests/fakewindow.h"
-#include "calc/tests/formatguard.h"
 #include "form/press.h"
+#include "form/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +9,35 @@
 
 namespace {
 
-TEST(Button1Click, RendersWithTheSeparatorInForceAtThePress) {
-    const FormatSettingsGuard restored;
-    FakeWindow window(u"3", u"-1");
-    vessmar::readRegionalFormat(u",");
-    vessmar::Button1Click(window, nullptr);
-    EXPECT_EQ(window.label5, u"0,25");
-    vessmar::readRegionalFormat(u".");
-    vessmar::Button1Click(window, nullptr);
-    EXPECT_EQ(window.label5, u"0.25");
+using vessmar::press;
+using vessmar::PressOutcome;
+using Kind = vessmar::PressOutcome::Kind;
+
+TEST(Press, GivesEachOutcomeWithItsTexts) {
+    const vessmar::TFormatSettings comma{u','};
+    const struct {
+        const char16_t *n, *k;
+        PressOutcome outcome;
+    } cases[] = {
+        {u"13", u"3", {Kind::Answer, u"286", u"Svar: 286", u""}},
+        {u"3", u"-1", {Kind::Answer, u"0,25", u"Svar: 0,25", u""}},
+        {u"7", u"8", {Kind::OrderBox, u"", u"", std::u16string(vessmar::orderMessage)}},
+        {u"", u"7", {Kind::Nothing, u"", u"", u""}},
+        // an unreadable n: the order is never checked, so no box either
+        {u"x", u"-5", {Kind::Nothing, u"", u"", u""}},
+        {u"171", u"3", {Kind::ErrorBox, u"", u"", u"Floating point overflow."}},
+        {u"170", u"-1", {Kind::ErrorBox, u"", u"", u"Floating point overflow."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.n, c.n + std::char_traits<char16_t>::length(c.n)));
+        EXPECT_EQ(press(c.n, c.k, comma), c.outcome);
+    }
 }
 
-TEST(Button1Click, LetsTheOverflowLeave) {
-    FakeWindow window(u"171", u"3");
-    EXPECT_THROW(vessmar::Button1Click(window, nullptr), vessmar::EOverflow);
-    EXPECT_EQ(window.label5, u"vänta!");
+TEST(Press, RendersWithTheFormatHandedIn) {
+    EXPECT_EQ(press(u"3", u"-1", {u','}).label5, u"0,25");
+    EXPECT_EQ(press(u"3", u"-1", {u'.'}).label5, u"0.25");
+    EXPECT_EQ(press(u"3", u"-1", vessmar::regionalFormat(u"\u066B")).label5, u"0\u066B25");
 }
 
 TEST(Guarded, ReportsWhateverEscapesTheHandler) {

@@ -123,9 +123,9 @@ private slots:
         const auto restored = qScopeGuard(
             [] { Application->setDecimalSymbolSource(TApplication::systemDecimalSymbol); });
         Application->setDecimalSymbolSource([] { return std::u16string(u","); });
-        QCOMPARE(FormatSettings.DecimalSeparator, u',');
+        QCOMPARE(Application->FormatSettings.DecimalSeparator, u',');
         Application->setDecimalSymbolSource([] { return std::nullopt; });
-        QCOMPARE(FormatSettings.DecimalSeparator, u'.');
+        QCOMPARE(Application->FormatSettings.DecimalSeparator, u'.');
         // What Qt reads from the environment (LC_ALL=sv_SE.UTF-8 in this test's run).
         QCOMPARE(TApplication::systemDecimalSymbol(), std::optional<std::u16string>(u","));
     }

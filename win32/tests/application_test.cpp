@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(ApplicationTest, onlyAChangeOfTheIntlSectionChangesTheNextAnswersSeparator) {
-    ASSERT_EQ(FormatSettings.DecimalSeparator, u'.');
+    ASSERT_EQ(Application->FormatSettings.DecimalSeparator, u'.');
     const DecimalSymbolSetting comma(L",");
     setFields(u"3", u"-1");
     struct Notice {
