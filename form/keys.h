@@ -116,6 +116,13 @@ constexpr std::string_view focusTarget(std::string_view from, KeyAction action) 
     return {};
 }
 
+// The component with the focus when the window first shows: the first tab stop, Edit1,
+// entered as by the keyboard, so with its whole text selected. Example: startFocus() ==
+// "Edit1".
+constexpr std::string_view startFocus() {
+    return tabStops()[0]->name;
+}
+
 // Whether a Press by `key` is the push button's own: every push button presses itself on
 // Space, when the key comes up, with the pressed look while it is held; Enter presses at
 // once. Example: pressIsTheButtonsOwn(Key::Space) is true.

@@ -202,8 +202,10 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
     Label5->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Label5, &QWidget::customContextMenuRequested, this, &TForm2::showAnswerMenu);
 
-    Edit1->setFocus();
-    Edit1->selectAll();
+    // The start: the first tab stop focused as by the keyboard, its whole text selected.
+    auto *first = component<TEdit>(std::string(startFocus()).c_str());
+    first->setFocus();
+    first->selectAll();
 
     m_screen = QGuiApplication::primaryScreen();
     scaleTo(screenDpi(m_screen));

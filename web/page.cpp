@@ -457,10 +457,8 @@ Values pageValues(const Template &elementsSource) {
     values.code("componentElements", Language::Html, lineElements(elementTemplates));
     elementTemplates.checkAllUsed();
     // The hint of a field that refuses a typed character: its title line, then the rest.
-    const std::string hint = toUtf8(refusalHint);
-    const std::size_t lineEnd = hint.find('\n');
-    values.text("refusalHintTitle", hint.substr(0, lineEnd));
-    values.text("refusalHintText", lineEnd == std::string::npos ? "" : hint.substr(lineEnd + 1));
+    values.text("refusalHintTitle", toUtf8(refusalHintTitle));
+    values.text("refusalHintText", toUtf8(refusalHintBody));
     values.text("refusalHintLanguage", std::string(refusalHintLanguage));
     values.text("errorBoxLanguage", std::string(errorBoxLanguage));
     values.text("copyCommand", toUtf8(copyCommand));

@@ -110,11 +110,8 @@ void TEdit::selectAll() noexcept {
 
 void TEdit::showRefusalHint() noexcept {
     try {
-        const std::u16string_view hint = refusalHint;
-        const std::size_t lineBreak = hint.find(u'\n');
-        const std::wstring title = wide(hint.substr(0, lineBreak));
-        const std::wstring text =
-            wide(lineBreak == std::u16string_view::npos ? u"" : hint.substr(lineBreak + 1));
+        const std::wstring title = wide(refusalHintTitle);
+        const std::wstring text = wide(refusalHintBody);
         EDITBALLOONTIP balloon{};
         balloon.cbStruct = sizeof balloon;
         balloon.pszTitle = title.c_str();

@@ -126,8 +126,11 @@ TForm2::TForm2() : m_dpi(windowLayout.designDpi) {
         m_announcement.reset(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
                                              0, 0, 0, 0, handle(), nullptr,
                                              GetModuleHandleW(nullptr), nullptr));
-        Edit1.selectAll();
-        m_savedFocus = Edit1.handle();
+        // The start: the first tab stop, its whole text selected, gets the focus when the
+        // window is first activated.
+        TControl *first = component(startFocus());
+        SendMessageW(first->handle(), EM_SETSEL, 0, -1);
+        m_savedFocus = first->handle();
 
         setClientSize(m_clientSize);
         scaleTo(win32::dpiForWindow(handle()));

@@ -39,6 +39,7 @@ static_assert(keyAction("Button1", Key::Enter, {}) == KeyAction::Press);
 static_assert(keyAction("Edit2", Key::Enter, {}) == KeyAction::Nothing);
 static_assert(focusTarget("Button1", KeyAction::FocusNext) == "Edit1");
 static_assert(pressIsTheButtonsOwn(Key::Space));
+static_assert(startFocus() == "Edit1");
 // form/layout.h
 static_assert(fieldName(*findComponent("Edit1")) == "n");
 static_assert(tabStops()[1]->name == std::string_view("Edit2"));
