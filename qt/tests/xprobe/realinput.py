@@ -105,9 +105,10 @@ class QtSpeech(Speech):
         return [re.escape(caption) + ".*"]
 
     def field(self, name, value):
-        # Orca speaks a Qt field's name and role, then its line; Qt reports the line's
-        # text attributes as empty runs, so that Orca cuts the line it speaks to its first
-        # character. The whole value is on its braille line, beside the name.
+        # Orca speaks a Qt field's name and role, then its line; Qt 6.4 reports the line's
+        # text attributes as empty runs, and Orca, joining them, cuts the last character
+        # off the line it speaks ("3 selected" for 35). The whole value is on its braille
+        # line, beside the name.
         return [r"%s text\.?" % re.escape(name),
                 shown(r".* %s %s \$l" % (re.escape(name), re.escape(value)))]
 
