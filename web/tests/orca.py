@@ -126,9 +126,9 @@ class BrowserSpeech(Speech):
         self.kind = kind
 
     def window(self, caption):
-        # What Orca says as a page loads ("Loading", "Focus mode") differs between the
-        # browsers; what counts is the field that has the focus.
-        return []
+        # Firefox's window is named by the page's title, the caption; Chromium's in kiosk
+        # mode is "Chromium" alone.
+        return [re.escape(caption) + ".*"] if self.kind == "firefox" else []
 
     def field(self, name, value):
         return [r"%s entry %s( selected)?\.?" % (re.escape(name), re.escape(value))]
