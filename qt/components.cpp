@@ -2,6 +2,7 @@
 
 #include "form/texts.h"
 #include "form/typing.h"
+#include "qt/announcement.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -61,6 +62,9 @@ bool TEdit::refusesTyped(const QString &typed) const {
 
 void TEdit::showRefusal() {
     QToolTip::showText(mapToGlobal(QPoint(width() / 2, height())), refusalHint(), this);
+    // Qt's tool tip tells screen readers only that its text changed, never that it
+    // appeared, so Orca leaves it unsaid: the hint is read out on its own.
+    announce(this, refusalHint());
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event) {

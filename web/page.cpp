@@ -16,6 +16,7 @@
 // manifest.webmanifest.in as configure_file has passed it.
 #include "form/keys.h"
 #include "form/layout.h"
+#include "form/layoutjson.h"
 #include "form/texts.h"
 #include "form/touchscale.h"
 #include "form/typing.h"
@@ -128,18 +129,6 @@ std::string tabIndex(const ComponentRow &row) {
     if (documentOrderIsTabOrder())
         return {};
     return " tabindex=\"" + std::to_string(row.tabOrder + 1) + '"';
-}
-
-std::string_view kindName(ComponentKind kind) {
-    switch (kind) {
-    case ComponentKind::Label:
-        return "Label";
-    case ComponentKind::Edit:
-        return "Edit";
-    case ComponentKind::Button:
-        return "Button";
-    }
-    return {};
 }
 
 // components.html.in: one element template per line, for a kind (data-kind) or for one
@@ -480,31 +469,10 @@ Values pageValues(const Template &elementsSource) {
     return values;
 }
 
-// The layout table as JSON: the window row and every component row, all their fields.
+// The layout table as JSON: the window row and every component row, all their fields, and
+// the touch screen's rule.
 std::string layoutJson() {
-    const WindowRow &window = windowLayout;
-    std::string json = "{\n  \"window\": {\"caption\": " + jsonString(window.caption) +
-                       ", \"clientSize\": {\"width\": " + std::to_string(window.clientSize.width) +
-                       ", \"height\": " + std::to_string(window.clientSize.height) +
-                       "}, \"fontFamily\": " + jsonString(window.fontFamily) +
-                       ", \"fontHeight\": " + std::to_string(window.fontHeight) +
-                       ", \"designDpi\": " + std::to_string(window.designDpi) +
-                       "},\n  \"components\": [";
-    bool first = true;
-    for (const ComponentRow &row : componentLayout) {
-        json += first ? "\n" : ",\n";
-        first = false;
-        json += "    {\"name\": " + jsonString(row.name) +
-                ", \"kind\": " + jsonString(kindName(row.kind)) +
-                ", \"rect\": {\"left\": " + std::to_string(row.rect.left) +
-                ", \"top\": " + std::to_string(row.rect.top) +
-                ", \"width\": " + std::to_string(row.rect.width) +
-                ", \"height\": " + std::to_string(row.rect.height) +
-                "}, \"text\": " + jsonString(row.text) +
-                ", \"fontHeight\": " + std::to_string(row.fontHeight) +
-                ", \"tabOrder\": " + std::to_string(row.tabOrder) +
-                ", \"label\": " + (row.label != nullptr ? jsonString(row.label) : "null") + "}";
-    }
+    std::string json = "{\n  " + layoutJsonMembers();
     // The touch screen's rule (form/touchscale.h), as the page's touch.css takes it.
     const auto steps = [](const Steps &list) {
         std::string text;
@@ -513,7 +481,7 @@ std::string layoutJson() {
                     std::to_string(dpi) + "]";
         return "[" + text + "]";
     };
-    json += "\n  ],\n  \"touch\": {\"designDpi\": " + std::to_string(touchDesignDpi) +
+    json += ",\n  \"touch\": {\"designDpi\": " + std::to_string(touchDesignDpi) +
             ", \"targetSize\": " + std::to_string(touchTargetSize) +
             ", \"fieldFontHeight\": " + std::to_string(touchFieldFontHeight) +
             ",\n    \"widthSteps\": " + steps(touchSteps(&touchDpiForWidth)) +

@@ -1,7 +1,8 @@
 #include "web/template.h"
 
+#include "form/layoutjson.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -27,24 +28,6 @@ std::string htmlEscaped(std::string_view text) {
             out += "&quot;";
             break;
         default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Text inside a JSON string's quotes.
-std::string jsonEscaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[7];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-            out += code;
-        } else {
             out += c;
         }
     }
@@ -108,10 +91,6 @@ std::string fileName(std::string_view path) {
 }
 
 } // namespace
-
-std::string jsonString(std::string_view text) {
-    return '"' + jsonEscaped(text) + '"';
-}
 
 std::string cssString(std::string_view text) {
     std::string out = "\"";

@@ -50,9 +50,6 @@ Template readTemplate(const std::string &path, Language language);
 // Example: in CSS, "/* Size. */\na { width: /*{{w}}*/; }\n" gives "a { width: {{w}}; }\n".
 std::string withoutComments(const Template &source);
 
-// A JSON string, quotes and all. Example: jsonString("n \"k\"") == "\"n \\\"k\\\"\"".
-std::string jsonString(std::string_view text);
-
 // A CSS string, quotes and all: a font's name. Example: cssString("Arial") == "\"Arial\"".
 std::string cssString(std::string_view text);
 

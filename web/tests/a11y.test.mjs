@@ -7,7 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { inflateSync } from 'node:zlib';
+import { PNG } from 'pngjs';
 import {
     browserKinds,
     launchBrowser,
@@ -177,54 +177,13 @@ function textProblems(names, boxNames) {
     return problems;
 }
 
-// The pixels of a PNG screenshot (8 bits a channel, RGB or RGBA, not interlaced):
-// at(x, y) gives [red, green, blue].
+// The pixels of a PNG screenshot: at(x, y) gives [red, green, blue].
 function readPng(bytes) {
-    const buffer = Buffer.from(bytes);
-    let width = 0;
-    let height = 0;
-    let channels = 0;
-    const data = [];
-    for (let offset = 8; offset < buffer.length; ) {
-        const length = buffer.readUInt32BE(offset);
-        const type = buffer.toString('latin1', offset + 4, offset + 8);
-        const body = buffer.subarray(offset + 8, offset + 8 + length);
-        if (type === 'IHDR') {
-            width = body.readUInt32BE(0);
-            height = body.readUInt32BE(4);
-            assert.deepEqual([body[8], body[12]], [8, 0], 'an 8-bit PNG, not interlaced');
-            channels = { 2: 3, 6: 4 }[body[9]];
-            assert.ok(channels, 'RGB or RGBA');
-        } else if (type === 'IDAT') {
-            data.push(body);
-        }
-        offset += 12 + length;
-    }
-    const raw = inflateSync(Buffer.concat(data));
-    const stride = width * channels;
-    const pixels = Buffer.alloc(height * stride);
-    for (let y = 0; y < height; ++y) {
-        const filter = raw[y * (stride + 1)];
-        for (let x = 0; x < stride; ++x) {
-            const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-            const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-            const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-            let predicted = 0;
-            if (filter === 1) predicted = a;
-            else if (filter === 2) predicted = b;
-            else if (filter === 3) predicted = (a + b) >> 1;
-            else if (filter === 4) {
-                const p = a + b - c;
-                const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
-                predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-            }
-            pixels[y * stride + x] = (raw[y * (stride + 1) + 1 + x] + predicted) & 0xff;
-        }
-    }
+    const { width, data } = PNG.sync.read(Buffer.from(bytes));
     return {
         at: (x, y) => {
-            const start = Math.round(y) * stride + Math.round(x) * channels;
-            return [...pixels.subarray(start, start + 3)];
+            const start = (Math.round(y) * width + Math.round(x)) * 4;
+            return [...data.subarray(start, start + 3)];
         },
     };
 }
