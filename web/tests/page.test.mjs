@@ -790,6 +790,56 @@ for (const kind of browserKinds) {
             await close();
         });
 
+        it("answers only the page's own addresses with the page: a returning visitor reaches NOTICES.txt", async () => {
+            // The release puts the notices beside the page, a file the worker does not keep.
+            const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
+            cpSync(siteFolder, folder, { recursive: true });
+            writeFileSync(join(folder, 'NOTICES.txt'), 'The notices of the module.\n');
+            const ownSite = await serveSite(folder);
+            const { page, problems, assertNoProblems, close } = await openPage(browser, ownSite.url);
+            try {
+                await page.evaluate(async () => {
+                    await navigator.serviceWorker.ready;
+                    if (!navigator.serviceWorker.controller) {
+                        await new Promise((done) =>
+                            navigator.serviceWorker.addEventListener('controllerchange', done, { once: true }),
+                        );
+                    }
+                });
+                // Under the worker: the notices from the server, not the page.
+                await page.goto(`${ownSite.url}NOTICES.txt`, { waitUntil: 'load' });
+                const shown = await page.evaluate(() => ({
+                    text: document.body.textContent.trim(),
+                    page: document.getElementById('Button1') !== null,
+                }));
+                assert.deepEqual(shown, { text: 'The notices of the module.', page: false });
+                // A text names no icon: Chromium and Firefox ask for /favicon.ico, which the
+                // site does not have, after the text has loaded (given up to 2 s, before the
+                // server stops). Nothing else is reported.
+                for (let i = 0; i < 20 && !ownSite.requests.includes('/favicon.ico'); ++i) {
+                    await new Promise((done) => setTimeout(done, 100));
+                }
+                await settle(page);
+                assert.ok(
+                    problems.every((problem) => /status of 404/.test(problem)),
+                    JSON.stringify(problems),
+                );
+                problems.length = 0;
+                // Offline, the page's own addresses are the page.
+                await ownSite.stop();
+                for (const address of ['', 'index.html', 'index.html?from=home', '?from=home']) {
+                    await page.goto(`${ownSite.url}${address}`, { waitUntil: 'load' });
+                    const opened = await page.evaluate(() => document.getElementById('Button1') !== null);
+                    assert.ok(opened, `the page at "${address}"`);
+                }
+                assertNoProblems();
+            } finally {
+                await close();
+                await ownSite.stop();
+                rmSync(folder, { recursive: true, force: true });
+            }
+        });
+
         it('takes a new version at the next visit, with a cache of its own', async () => {
             const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
             cpSync(siteFolder, folder, { recursive: true });
@@ -961,6 +1011,23 @@ for (const kind of browserKinds) {
                             .content,
                     };
                 });
+                // The page's window its own, its files its own, no address sent elsewhere,
+                // and no feature of the browser but writing to the clipboard.
+                for (const [file, headers] of Object.entries(sent).slice(0, 3)) {
+                    assert.equal(headers['cross-origin-opener-policy'], 'same-origin', file);
+                    assert.equal(headers['cross-origin-resource-policy'], 'same-origin', file);
+                    assert.equal(headers['referrer-policy'], 'no-referrer', file);
+                    const features = headers['permissions-policy'].split(', ');
+                    for (const feature of ['camera', 'microphone', 'geolocation', 'payment', 'usb']) {
+                        assert.ok(features.includes(`${feature}=()`), `${file}: ${feature}`);
+                    }
+                    assert.deepEqual(
+                        features.filter((feature) => !feature.endsWith('=()')),
+                        ['clipboard-write=(self)'],
+                        file,
+                    );
+                }
+                assert.match(sent.meta, /; require-trusted-types-for 'script'; trusted-types vessmar$/);
                 // The policy of the page's <meta>, and framing refused.
                 assert.equal(
                     sent.page['content-security-policy'],
@@ -985,9 +1052,29 @@ for (const kind of browserKinds) {
                     return [image.naturalWidth, image.naturalHeight];
                 });
                 assert.deepEqual(icon, [180, 180]);
-                // Nothing but the refused frame is reported.
+                // The worker registered through the page's Trusted Types policy; a browser
+                // with Trusted Types refuses a plain text for a script's address.
+                const trusted = await page.evaluate(async () => {
+                    const registration = await navigator.serviceWorker.ready;
+                    let plain = 'no Trusted Types';
+                    if (window.trustedTypes) {
+                        try {
+                            document.createElement('script').src = 'main.js';
+                            plain = 'taken';
+                        } catch {
+                            plain = 'refused';
+                        }
+                    }
+                    return { worker: new URL(registration.active.scriptURL).pathname, plain };
+                });
+                assert.equal(trusted.worker, '/sw.js');
+                assert.notEqual(trusted.plain, 'taken');
+                if (kind === 'chromium') assert.equal(trusted.plain, 'refused');
+                // Nothing but the refused frame and the refused plain address is reported.
                 assert.deepEqual(
-                    problems.filter((problem) => !/frame-ancestors/i.test(problem)),
+                    problems.filter(
+                        (problem) => !/frame-ancestors|require-trusted-types-for|'TrustedScriptURL'/i.test(problem),
+                    ),
                     [],
                 );
             } finally {
