@@ -1028,6 +1028,18 @@ for (const kind of browserKinds) {
                     );
                 }
                 assert.match(sent.meta, /; require-trusted-types-for 'script'; trusted-types vessmar$/);
+                // Chromium says which features it knows and which the page has: every one
+                // the header names is known to it (but web-share, which it has on other
+                // systems than Linux), and none but writing to the clipboard allowed.
+                if (kind === 'chromium') {
+                    const policy = await page.evaluate(() => ({
+                        known: document.featurePolicy.features(),
+                        allowed: document.featurePolicy.allowedFeatures(),
+                    }));
+                    const named = sent.page['permissions-policy'].split(', ').map((f) => f.split('=')[0]);
+                    assert.deepEqual(named.filter((f) => !policy.known.includes(f)), ['web-share']);
+                    assert.deepEqual(policy.allowed.filter((f) => named.includes(f)), ['clipboard-write']);
+                }
                 // The policy of the page's <meta>, and framing refused.
                 assert.equal(
                     sent.page['content-security-policy'],
