@@ -380,7 +380,7 @@ if ('serviceWorker' in navigator) {
             ? window.trustedTypes
                   .createPolicy('vessmar', {
                       createScriptURL: (text) => {
-                          if (text !== worker) throw new TypeError(`not the service worker: ${text}`);
+                          if (text !== worker) throw new TypeError(`not the worker: ${text}`);
                           return text;
                       },
                   })

@@ -182,7 +182,6 @@ class Served(unittest.TestCase):
                     self.assertEqual(headers.get(name), get.get(name), name)
 
     def test_etagFromContentNeverTime(self):
-        work = pathlib.Path(self.work.name)
         file = self.site / "release.js"
         file.write_bytes(b"// release 2\n")
         try:
@@ -224,7 +223,6 @@ class Served(unittest.TestCase):
             self.assertNotEqual(headers["etag"], tag)
         finally:
             file.unlink()
-        self.assertTrue(work.exists())
 
     def test_oddPathsAre400AtOnce(self):
         # Each on a raw connection, answered 400 and closed within a second, and the

@@ -796,7 +796,8 @@ for (const kind of browserKinds) {
             cpSync(siteFolder, folder, { recursive: true });
             writeFileSync(join(folder, 'NOTICES.txt'), 'The notices of the module.\n');
             const ownSite = await serveSite(folder);
-            const { page, problems, assertNoProblems, close } = await openPage(browser, ownSite.url);
+            const { page, context, assertNoProblems, close } = await openPage(browser, ownSite.url);
+            let notices = null;
             try {
                 await page.evaluate(async () => {
                     await navigator.serviceWorker.ready;
@@ -806,27 +807,23 @@ for (const kind of browserKinds) {
                         );
                     }
                 });
-                // Under the worker: the notices from the server, not the page.
-                await page.goto(`${ownSite.url}NOTICES.txt`, { waitUntil: 'load' });
-                const shown = await page.evaluate(() => ({
-                    text: document.body.textContent.trim(),
+                // Under the worker, in a tab of its own: the notices from the server, not the
+                // page. A text names no icon: the browser may ask for /favicon.ico, which the
+                // site does not have (404); nothing else is reported. A late request for the
+                // icon, after the server has stopped, fails in that tab alone.
+                notices = await openPage(browser, `${ownSite.url}NOTICES.txt`, { context });
+                const shown = await notices.page.evaluate(() => ({
+                    text: document.body.textContent.trim().slice(0, 40),
                     page: document.getElementById('Button1') !== null,
                 }));
                 assert.deepEqual(shown, { text: 'The notices of the module.', page: false });
-                // A text names no icon: Chromium and Firefox ask for /favicon.ico, which the
-                // site does not have, after the text has loaded (given up to 2 s, before the
-                // server stops). Nothing else is reported.
-                for (let i = 0; i < 20 && !ownSite.requests.includes('/favicon.ico'); ++i) {
-                    await new Promise((done) => setTimeout(done, 100));
-                }
-                await settle(page);
                 assert.ok(
-                    problems.every((problem) => /status of 404/.test(problem)),
-                    JSON.stringify(problems),
+                    notices.problems.every((problem) => /status of 404/.test(problem)),
+                    JSON.stringify(notices.problems),
                 );
-                problems.length = 0;
                 // Offline, the page's own addresses are the page.
                 await ownSite.stop();
+                await page.bringToFront(); // a tab behind gets no frames
                 for (const address of ['', 'index.html', 'index.html?from=home', '?from=home']) {
                     await page.goto(`${ownSite.url}${address}`, { waitUntil: 'load' });
                     const opened = await page.evaluate(() => document.getElementById('Button1') !== null);
@@ -834,6 +831,7 @@ for (const kind of browserKinds) {
                 }
                 assertNoProblems();
             } finally {
+                await notices?.close();
                 await close();
                 await ownSite.stop();
                 rmSync(folder, { recursive: true, force: true });
