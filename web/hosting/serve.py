@@ -219,6 +219,7 @@ def notModified(ifNoneMatch, digest):
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
+    request_queue_size = 128  # connections waiting to be taken (and answered 503 if over)
 
     def __init__(self, address, site, idleSeconds=10.0, connections=32, quiet=False):
         self.root = pathlib.Path(site).resolve(strict=True)
