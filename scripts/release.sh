@@ -144,11 +144,13 @@ cmake --build "$build" -j2 >&2
 cp "$build"/vessmar_"$version"_*.deb "$out/"
 
 # The web site, where this version has one, with the notices of what the WebAssembly
-# module holds beside the page (linked from nowhere).
+# module holds beside the page (linked from nowhere), and the headers a host must send
+# with it (_headers, in the format Netlify and Cloudflare Pages read from the site).
 if [ -x "$src/scripts/build-web.sh" ]; then
     site=$("$src/scripts/build-web.sh" "$work/build-web" | tail -n 1)
     cmake -DLIST="$src/packaging/notices.list" -DDOWNLOAD=web -DOUT="$site/NOTICES.txt" \
         -P "$src/packaging/notices.cmake" >&2
+    cp "$src/web/hosting/_headers" "$site/_headers"
     python3 "$src/packaging/zip.py" "$out/vessmar-$version-web.zip" "$SOURCE_DATE_EPOCH" "$site"
 fi
 

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the browser page and runs its tests in headless Chromium and Firefox ESR, driven
+# Tests web/hosting/serve.py as a host (web/hosting/test_serve.py). Builds the browser
+# page and runs its tests in headless Chromium and Firefox ESR, driven
 # by puppeteer-core, and in WebKitGTK's MiniBrowser on a private Xvfb, driven by
 # selenium-webdriver (both pinned in web/tests/package-lock.json), with node's test runner;
 # then the screen reader's test in Chromium and Firefox (web/tests/orca.py).
@@ -13,6 +14,9 @@ ensurePackages $WEB_TEST_PACKAGES
 ensureNode
 # The languages the page's tests start WebKit in (web/tests/webkit.mjs).
 ensureLocales sv_SE.UTF-8 en_US.UTF-8
+
+# The host's server (web/hosting/serve.py) on its own, as a host: no browser needed.
+python3 web/hosting/test_serve.py
 
 site=$(scripts/build-web.sh | tail -n 1)
 cd web/tests

@@ -367,8 +367,22 @@ if (document.activeElement === edit1 || document.activeElement === document.body
 }
 
 // After the first visit the page opens from the service worker's cache, offline too.
+// The page requires Trusted Types (its policy): the worker's address, the one script
+// address it hands the browser, goes through the one policy it allows ("vessmar"), which
+// takes that address alone. A browser without Trusted Types takes the plain text.
 if ('serviceWorker' in navigator) {
     window.addEventListener('load', () => {
-        navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(() => {});
+        const worker = 'sw.js';
+        const url = window.trustedTypes
+            ? window.trustedTypes
+                  .createPolicy('vessmar', {
+                      createScriptURL: (text) => {
+                          if (text !== worker) throw new TypeError(`not the worker: ${text}`);
+                          return text;
+                      },
+                  })
+                  .createScriptURL(worker)
+            : worker;
+        navigator.serviceWorker.register(url, { updateViaCache: 'none' }).catch(() => {});
     });
 }

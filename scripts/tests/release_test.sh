@@ -82,6 +82,7 @@ if [ -x scripts/build-web.sh ]; then
     unzip -q "$plain/vessmar-$version-web.zip" -d "$work/plain-site"
     check "the site holds the notices" notices web "$work/plain-site/NOTICES.txt"
     check "and links them from nowhere" sh -c '! grep -rl NOTICES "$1" | grep -v NOTICES.txt' - "$work/plain-site"
+    check "the site holds the host's headers" cmp web/hosting/_headers "$work/plain-site/_headers"
 fi
 # (The installers' notices are checked where one is installed: windows_installer_test.)
 dpkg-deb -x "$plain/vessmar_${version}_amd64.deb" "$work/plain-deb"

@@ -1,15 +1,59 @@
 #!/usr/bin/env python3
-"""Serves the page's site on http://127.0.0.1:8000/ as a host should: the types a browser
-insists on and the headers of _headers beside this file (Netlify's format: a path, "/*"
-for every path, then its headers indented below it). Python's standard library only.
-    serve.py <site folder> [port]   (default 8000; 0 for any free one)"""
-import functools
+"""Serves the page's site on http://127.0.0.1:8000/ as a host should. Python's standard
+library only.
+    serve.py [--idle SECONDS] [--connections N] <site folder> [port]
+        port: 8000 by default, 0 for any free one (printed on start);
+        --idle: a connection that sends nothing for this long is closed (default 10);
+        --connections: at most this many connections at once (default 32); one more is
+        answered 503 and closed.
+
+What it does, and what a host must do too:
+  - the headers of _headers beside this file (Netlify's and Cloudflare Pages' format: a
+    path, "/*" for every path, then its headers indented below it), matched on the path
+    as normalised below, so that /./index.html is the page as / is;
+  - the types a browser insists on (application/wasm, text/javascript, ...);
+  - a content-based ETag on every file, and 304 for an If-None-Match that names it; no
+    Last-Modified, and If-Modified-Since is ignored: a file's time says nothing of its
+    content (a rollback puts older times on newer names);
+  - text files and the WebAssembly module gzip-compressed to a browser that takes gzip,
+    with Vary: Accept-Encoding;
+  - 400 at once for a path it cannot read plainly: a bad or incomplete percent-escape,
+    text that is not UTF-8, a control character (NUL included), a backslash, or ".." above
+    the site's folder;
+  - no folder listings, no hidden files (a name starting with "." or "_", _headers
+    included), and nothing whose real path, symlinks resolved, is outside the site's
+    folder: all 404."""
+import argparse
+import gzip
+import hashlib
 import http.server
+import os
 import pathlib
-import sys
+import re
+import threading
+import urllib.parse
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".mjs": "text/javascript; charset=utf-8",
+    ".json": "application/json",
+    ".txt": "text/plain; charset=utf-8",
+    ".webmanifest": "application/manifest+json",
+    ".svg": "image/svg+xml",
+    ".wasm": "application/wasm",
+    ".png": "image/png",
+    ".ico": "image/x-icon",
+}
+# The types sent gzip-compressed: text, and the module (about a third of its size). The
+# images are compressed already.
+COMPRESSED = {".html", ".css", ".js", ".mjs", ".json", ".txt", ".webmanifest", ".svg", ".wasm"}
 
 
-def read_headers(path):
+def readHeaders(path):
     """[(path pattern, [(name, value), ...]), ...] from a _headers file."""
     rules = []
     for line in pathlib.Path(path).read_text(encoding="utf-8").splitlines():
@@ -27,29 +71,241 @@ def matches(pattern, path):
     return path.startswith(pattern[:-1]) if pattern.endswith("*") else path == pattern
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
-    # Python's own table lacks or misnames some of the types a browser insists on.
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml"}
-    rules = read_headers(pathlib.Path(__file__).with_name("_headers"))
+class BadPath(ValueError):
+    pass
+
+
+_escape = re.compile(r"%([0-9A-Fa-f]{2})")
+
+
+def normalisePath(target):
+    """The path of a request's target, decoded and normalised ("/a/./b/../c" is "/a/c",
+    "//a" is "/a", a final "/" kept), the query dropped; BadPath for anything else than a
+    plain path inside the site."""
+    if not target.startswith("/"):
+        raise BadPath("not a path")  # "*", or a whole URL
+    path = target.split("?", 1)[0]
+    if "#" in path or any(ord(c) < 0x21 or ord(c) > 0x7E for c in path):
+        raise BadPath("a character that must be escaped")
+    if "%" in _escape.sub("", path):
+        raise BadPath("a bad percent-escape")
+    try:
+        path = urllib.parse.unquote_to_bytes(path).decode("utf-8")
+    except UnicodeDecodeError:
+        raise BadPath("not UTF-8") from None
+    if "\\" in path or any(ord(c) < 0x20 or 0x7F <= ord(c) < 0xA0 for c in path):
+        raise BadPath("a control character or a backslash")
+    parts = []
+    for part in path.split("/"):
+        if part == "..":
+            if not parts:
+                raise BadPath("above the site")
+            parts.pop()
+        elif part not in ("", "."):
+            parts.append(part)
+    last = path.rsplit("/", 1)[1]
+    folder = last in ("", ".", "..")
+    return "/" + "/".join(parts) + ("/" if folder and parts else "")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    server_version = "vessmar-serve"
+    protocol_version = "HTTP/1.1"  # keeps connections open between requests
+    rules = readHeaders(HERE / "_headers")
+    path_ = None  # the normalised path, once read
+
+    def setup(self):
+        self.timeout = self.server.idleSeconds  # each read and write on the connection
+        super().setup()
 
     def end_headers(self):
-        path = self.path.split("?")[0]
+        # The headers of the request's path; a path that could not be read gets those of
+        # every path ("/*").
         for pattern, headers in self.rules:
-            if matches(pattern, path):
+            if matches(pattern, self.path_) if self.path_ else pattern == "/*":
                 for name, value in headers:
                     self.send_header(name, value)
         super().end_headers()
 
+    def log_message(self, format, *args):
+        if not self.server.quiet:
+            super().log_message(format, *args)
 
-site, port = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 8000
-server = http.server.ThreadingHTTPServer(("127.0.0.1", port),
-                                         functools.partial(Handler, directory=site))
-# The port as bound (port 0 takes a free one).
-print(f"Serving {site} at http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C ends)",
-      flush=True)
-try:
-    server.serve_forever()
-except KeyboardInterrupt:
-    pass
+    def do_HEAD(self):
+        self.serve(body=False)
+
+    def do_GET(self):
+        self.serve(body=True)
+
+    def serve(self, body):
+        self.path_ = None
+        try:
+            path = normalisePath(self.path)
+        except BadPath as error:
+            self.send_error(400, f"Bad path: {error}")
+            return
+        self.path_ = path
+        file = self.server.find(path)
+        if file is None:
+            self.send_error(404)
+            return
+        if file.is_dir():
+            # A folder with a page is answered at its address with a "/"; a folder
+            # without one is not listed.
+            if path.endswith("/") or not (file / "index.html").is_file():
+                self.send_error(404)
+                return
+            self.send_response(301)
+            self.send_header("Location", path + "/")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        content = file.read_bytes()
+        digest = hashlib.sha256(content).hexdigest()[:32]
+        kind = file.suffix.lower()
+        compressible = kind in COMPRESSED
+        zipped = compressible and acceptsGzip(self.headers.get("Accept-Encoding", ""))
+        # Each coding is a representation of its own, with a tag of its own.
+        tag = f'"{digest}-gzip"' if zipped else f'"{digest}"'
+        if notModified(self.headers.get("If-None-Match"), digest):
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            if compressible:
+                self.send_header("Vary", "Accept-Encoding")
+            self.end_headers()
+            return
+        if zipped:
+            content = self.server.gzipped(digest, content)
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES.get(kind, "application/octet-stream"))
+        self.send_header("Content-Length", str(len(content)))
+        self.send_header("ETag", tag)
+        if compressible:
+            self.send_header("Vary", "Accept-Encoding")
+        if zipped:
+            self.send_header("Content-Encoding", "gzip")
+        self.end_headers()
+        if body:
+            self.wfile.write(content)
+
+
+def acceptsGzip(accepted):
+    """Whether an Accept-Encoding takes gzip: named (or x-gzip), and not with q=0."""
+    for item in accepted.split(","):
+        coding, *parameters = [part.strip() for part in item.split(";")]
+        if coding.lower() in ("gzip", "x-gzip"):
+            for parameter in parameters:
+                name, _, value = parameter.partition("=")
+                if name.strip().lower() == "q":
+                    try:
+                        return float(value) > 0
+                    except ValueError:
+                        return False
+            return True
+    return False
+
+
+def notModified(ifNoneMatch, digest):
+    """Whether an If-None-Match names the file with this content, in either coding (weak
+    comparison, as for GET)."""
+    if ifNoneMatch is None:
+        return False
+    tags = [tag.strip() for tag in ifNoneMatch.split(",")]
+    if "*" in tags:
+        return True
+    own = {f'"{digest}"', f'"{digest}-gzip"'}
+    return any(tag.removeprefix("W/") in own for tag in tags)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    request_queue_size = 128  # connections waiting to be taken (and answered 503 if over)
+
+    def __init__(self, address, site, idleSeconds=10.0, connections=32, quiet=False):
+        self.root = pathlib.Path(site).resolve(strict=True)
+        self.idleSeconds = idleSeconds
+        self.quiet = quiet
+        self.slots = threading.BoundedSemaphore(connections)
+        self.zipLock = threading.Lock()
+        self.zips = {}  # the gzip of each content served, by its digest
+        super().__init__(address, Handler)
+
+    def find(self, path):
+        """The file or folder at a normalised path, its symlinks resolved, or None when it
+        does not exist, is hidden, or is outside the site's folder."""
+        parts = [part for part in path.split("/") if part]
+        if any(part.startswith((".", "_")) for part in parts):
+            return None
+        if not parts or path.endswith("/"):
+            parts.append("index.html")
+        try:
+            file = self.root.joinpath(*parts).resolve(strict=True)
+        except (OSError, RuntimeError):  # missing, a symlink loop
+            file = None
+        if file is None and path.endswith("/") and path != "/":
+            # A folder without its page: found as the folder, which is not listed.
+            try:
+                file = self.root.joinpath(*parts[:-1]).resolve(strict=True)
+            except (OSError, RuntimeError):
+                return None
+        if file is None or not file.is_relative_to(self.root):
+            return None
+        return file if file.is_file() or file.is_dir() else None
+
+    def gzipped(self, digest, content):
+        with self.zipLock:
+            zipped = self.zips.get(digest)
+        if zipped is None:
+            # The same bytes for the same content at every request (no time in the header).
+            zipped = gzip.compress(content, compresslevel=9, mtime=0)
+            with self.zipLock:
+                if len(self.zips) > 256:
+                    self.zips.clear()
+                self.zips[digest] = zipped
+        return zipped
+
+    def process_request(self, request, address):
+        # One connection over the cap is told so and closed, from this thread, at once.
+        if not self.slots.acquire(blocking=False):
+            try:
+                request.settimeout(1)
+                request.sendall(b"HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\n"
+                                b"Content-Length: 0\r\nConnection: close\r\n\r\n")
+            except OSError:
+                pass
+            self.shutdown_request(request)
+            return
+        try:
+            super().process_request(request, address)
+        except BaseException:
+            self.slots.release()
+            raise
+
+    def process_request_thread(self, request, address):
+        try:
+            super().process_request_thread(request, address)
+        finally:
+            self.slots.release()
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serves the page's site on 127.0.0.1.")
+    parser.add_argument("site")
+    parser.add_argument("port", nargs="?", type=int, default=8000)
+    parser.add_argument("--idle", type=float, default=10.0)
+    parser.add_argument("--connections", type=int, default=32)
+    parser.add_argument("--quiet", action="store_true", help="no line for each request")
+    options = parser.parse_args()
+    server = Server(("127.0.0.1", options.port), options.site, options.idle,
+                    options.connections, options.quiet)
+    # The port as bound (port 0 takes a free one).
+    print(f"Serving {options.site} at http://127.0.0.1:{server.server_address[1]}/ "
+          "(Ctrl+C ends)", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

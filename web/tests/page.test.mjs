@@ -790,6 +790,54 @@ for (const kind of browserKinds) {
             await close();
         });
 
+        it("answers only the page's own addresses with the page: a returning visitor reaches NOTICES.txt", async () => {
+            // The release puts the notices beside the page, a file the worker does not keep.
+            const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
+            cpSync(siteFolder, folder, { recursive: true });
+            writeFileSync(join(folder, 'NOTICES.txt'), 'The notices of the module.\n');
+            const ownSite = await serveSite(folder);
+            const { page, context, assertNoProblems, close } = await openPage(browser, ownSite.url);
+            let notices = null;
+            try {
+                await page.evaluate(async () => {
+                    await navigator.serviceWorker.ready;
+                    if (!navigator.serviceWorker.controller) {
+                        await new Promise((done) =>
+                            navigator.serviceWorker.addEventListener('controllerchange', done, { once: true }),
+                        );
+                    }
+                });
+                // Under the worker, in a tab of its own: the notices from the server, not the
+                // page. A text names no icon: the browser may ask for /favicon.ico, which the
+                // site does not have (404); nothing else is reported. A late request for the
+                // icon, after the server has stopped, fails in that tab alone.
+                notices = await openPage(browser, `${ownSite.url}NOTICES.txt`, { context });
+                const shown = await notices.page.evaluate(() => ({
+                    text: document.body.textContent.trim().slice(0, 40),
+                    page: document.getElementById('Button1') !== null,
+                }));
+                assert.deepEqual(shown, { text: 'The notices of the module.', page: false });
+                assert.ok(
+                    notices.problems.every((problem) => /status of 404/.test(problem)),
+                    JSON.stringify(notices.problems),
+                );
+                // Offline, the page's own addresses are the page.
+                await ownSite.stop();
+                await page.bringToFront(); // a tab behind gets no frames
+                for (const address of ['', 'index.html', 'index.html?from=home', '?from=home']) {
+                    await page.goto(`${ownSite.url}${address}`, { waitUntil: 'load' });
+                    const opened = await page.evaluate(() => document.getElementById('Button1') !== null);
+                    assert.ok(opened, `the page at "${address}"`);
+                }
+                assertNoProblems();
+            } finally {
+                await notices?.close();
+                await close();
+                await ownSite.stop();
+                rmSync(folder, { recursive: true, force: true });
+            }
+        });
+
         it('takes a new version at the next visit, with a cache of its own', async () => {
             const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
             cpSync(siteFolder, folder, { recursive: true });
@@ -961,6 +1009,35 @@ for (const kind of browserKinds) {
                             .content,
                     };
                 });
+                // The page's window its own, its files its own, no address sent elsewhere,
+                // and no feature of the browser but writing to the clipboard.
+                for (const [file, headers] of Object.entries(sent).slice(0, 3)) {
+                    assert.equal(headers['cross-origin-opener-policy'], 'same-origin', file);
+                    assert.equal(headers['cross-origin-resource-policy'], 'same-origin', file);
+                    assert.equal(headers['referrer-policy'], 'no-referrer', file);
+                    const features = headers['permissions-policy'].split(', ');
+                    for (const feature of ['camera', 'microphone', 'geolocation', 'payment', 'usb']) {
+                        assert.ok(features.includes(`${feature}=()`), `${file}: ${feature}`);
+                    }
+                    assert.deepEqual(
+                        features.filter((feature) => !feature.endsWith('=()')),
+                        ['clipboard-write=(self)'],
+                        file,
+                    );
+                }
+                assert.match(sent.meta, /; require-trusted-types-for 'script'; trusted-types vessmar$/);
+                // Chromium says which features it knows and which the page has: every one
+                // the header names is known to it (but web-share, which it has on other
+                // systems than Linux), and none but writing to the clipboard allowed.
+                if (kind === 'chromium') {
+                    const policy = await page.evaluate(() => ({
+                        known: document.featurePolicy.features(),
+                        allowed: document.featurePolicy.allowedFeatures(),
+                    }));
+                    const named = sent.page['permissions-policy'].split(', ').map((f) => f.split('=')[0]);
+                    assert.deepEqual(named.filter((f) => !policy.known.includes(f)), ['web-share']);
+                    assert.deepEqual(policy.allowed.filter((f) => named.includes(f)), ['clipboard-write']);
+                }
                 // The policy of the page's <meta>, and framing refused.
                 assert.equal(
                     sent.page['content-security-policy'],
@@ -985,9 +1062,29 @@ for (const kind of browserKinds) {
                     return [image.naturalWidth, image.naturalHeight];
                 });
                 assert.deepEqual(icon, [180, 180]);
-                // Nothing but the refused frame is reported.
+                // The worker registered through the page's Trusted Types policy; a browser
+                // with Trusted Types refuses a plain text for a script's address.
+                const trusted = await page.evaluate(async () => {
+                    const registration = await navigator.serviceWorker.ready;
+                    let plain = 'no Trusted Types';
+                    if (window.trustedTypes) {
+                        try {
+                            document.createElement('script').src = 'main.js';
+                            plain = 'taken';
+                        } catch {
+                            plain = 'refused';
+                        }
+                    }
+                    return { worker: new URL(registration.active.scriptURL).pathname, plain };
+                });
+                assert.equal(trusted.worker, '/sw.js');
+                assert.notEqual(trusted.plain, 'taken');
+                if (kind === 'chromium') assert.equal(trusted.plain, 'refused');
+                // Nothing but the refused frame and the refused plain address is reported.
                 assert.deepEqual(
-                    problems.filter((problem) => !/frame-ancestors/i.test(problem)),
+                    problems.filter(
+                        (problem) => !/frame-ancestors|require-trusted-types-for|'TrustedScriptURL'/i.test(problem),
+                    ),
                     [],
                 );
             } finally {

@@ -102,6 +102,7 @@ export const mimeTypes = {
     '.webmanifest': 'application/manifest+json',
     '.png': 'image/png',
     '.svg': 'image/svg+xml',
+    '.txt': 'text/plain; charset=utf-8',
 };
 
 // Serves `root`: a folder at /, or an object of folders by the path each is served under
