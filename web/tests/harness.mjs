@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serveAsRunSh, serveSite, watchPage } from './server.mjs';
+import { serveAsRunSh, serveSite, watchPage, writeWorker } from './server.mjs';
 import { launchWebKit, webKitMissing } from './webkit.mjs';
 
 // This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
@@ -310,4 +310,18 @@ export async function clipboardText(page) {
     });
 }
 
-export { serveAsRunSh, serveSite };
+// Waits until the page's service worker has been installed and activated and no newer one
+// is being installed; returns the origin's cache names. The worker does not claim the page
+// that installed it: the page's next visit opens from its cache.
+export async function workerActivated(page) {
+    await page.waitForFunction(
+        async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration?.active?.state === 'activated' && registration.installing === null;
+        },
+        { polling: 100 },
+    );
+    return page.evaluate(() => caches.keys());
+}
+
+export { serveAsRunSh, serveSite, writeWorker };
