@@ -86,10 +86,12 @@ export const withWebKitProbe = (body) => Buffer.concat([Buffer.from(webKitProbe)
 // The Subresource Integrity digest of `body`, as the build writes it into sw.js.
 export const integrityOf = (body) => `sha384-${createHash('sha384').update(body).digest('base64')}`;
 
-// The service worker `worker` (sw.js's text) with main.js's digest made that of `main`,
-// the probed copy WebKit gets: the worker caches a version only when every file matches.
+// The service worker `worker` (sw.js's text) for WebKit, which gets `main` (main.js) with
+// the probe: where the worker lists main.js with the digest of `main`, the probed copy's
+// instead, since it caches a version only when every file matches. A worker of another
+// release, which lists another main.js, is left as it is.
 export const withMainDigest = (worker, main) =>
-    worker.replace(/(\['main\.js', ')sha384-[A-Za-z0-9+/=]+/, `$1${integrityOf(main)}`);
+    worker.replace(`['main.js', '${integrityOf(main)}']`, `['main.js', '${integrityOf(withWebKitProbe(main))}']`);
 
 // A copy of the site `root` whose main.js carries the probe, and whose worker its digest,
 // for a server that cannot add it (web/hosting/serve.py). Returns { folder, remove() }.
@@ -97,10 +99,10 @@ export function probedCopy(root) {
     const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
     cpSync(root, folder, { recursive: true });
     const main = join(folder, 'main.js');
-    const probed = withWebKitProbe(readFileSync(main));
-    writeFileSync(main, probed);
+    const unprobed = readFileSync(main);
+    writeFileSync(main, withWebKitProbe(unprobed));
     const worker = join(folder, 'sw.js');
-    writeFileSync(worker, withMainDigest(readFileSync(worker, 'utf8'), probed));
+    writeFileSync(worker, withMainDigest(readFileSync(worker, 'utf8'), unprobed));
     return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 
@@ -164,7 +166,7 @@ export async function serveSite(root, { cacheControl = 'no-cache', headers: more
             if (name === 'main.js' && fromWebKit(request)) body = withWebKitProbe(body);
             if (name === 'sw.js' && fromWebKit(request)) {
                 const main = await readFile(join(folder, 'main.js')).catch(() => null);
-                if (main) body = Buffer.from(withMainDigest(body.toString(), withWebKitProbe(main)));
+                if (main) body = Buffer.from(withMainDigest(body.toString(), main));
             }
         } catch {
             response.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
