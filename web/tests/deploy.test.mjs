@@ -13,6 +13,7 @@ import {
     browserKinds,
     clickButton1,
     launchBrowser,
+    leaveTab,
     openPage,
     serveSite,
     setFields,
@@ -89,13 +90,6 @@ async function answers(page) {
     return (await clickButton1(page)).label5;
 }
 
-// Closes the tab `page` of the app. WebKit's driver clears the origin's workers and caches
-// with a closed window (webkit.mjs): there the tab goes to a blank page instead.
-async function leave(browser, page) {
-    if (browser.kind === 'webkit') await page.goto('about:blank');
-    else await page.close();
-}
-
 // Polls `condition` in the page until it holds, across the page's own reloads.
 async function waitInPage(page, condition, ...args) {
     const end = Date.now() + 30000;
@@ -159,7 +153,10 @@ for (const kind of browserKinds) {
             // the next visit runs it, offline too. A tab outside the app's scope watches.
             const nextCache = `${release.nextVersion} ${app}`;
             const watcher = await openPage(browser, probe, { context });
-            await leave(browser, page);
+            // What a closed tab reports as it closes (Firefox: its fetches cut short) no
+            // user sees.
+            visit.assertNoProblems();
+            await leaveTab(page);
             await watcher.page.waitForFunction(
                 async (scope, name) => {
                     const registration = await navigator.serviceWorker.getRegistration(scope);
@@ -174,12 +171,14 @@ for (const kind of browserKinds) {
                 nextCache,
             );
             const again = await openPage(browser, app, { context });
+            const st = await shown(again.page);
+            if (st.script !== 'next') console.log('DIAG', JSON.stringify(st), await again.page.evaluate(async () => JSON.stringify({served: (await (await fetch('main.js')).text()).includes("release = 'next'"), entries: performance.getEntriesByType('resource').map((e) => [e.name, e.transferSize, e.workerStart])})));
             assert.deepEqual(await shown(again.page), next);
             await site.stop();
             await again.page.reload({ waitUntil: 'load' });
             assert.deepEqual(await shown(again.page), next, 'offline');
             assert.equal(await answers(again.page), '286');
-            for (const opened of [visit, watcher, again]) opened.assertNoProblems();
+            for (const opened of [watcher, again]) opened.assertNoProblems();
             await again.close();
             await watcher.close();
             await close();

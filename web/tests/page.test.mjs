@@ -29,6 +29,7 @@ import {
     touchViewport,
     waitForModule,
     windowState,
+    leaveTab,
     workerActivated,
     writeWorker,
 } from './harness.mjs';
@@ -812,9 +813,10 @@ for (const kind of browserKinds) {
             assert.equal(oldNames.length, 4);
 
             // Each copy in turn gets a new build; its update removes its own older caches only.
-            // The new version installs at a visit and takes over once the copy's one tab has
-            // left it; the other copy's tab, outside its scope, watches the origin's caches.
+            // The new version installs at a visit and takes over once the copy's one tab is
+            // closed; the other copy's tab, outside its scope, watches the origin's caches.
             const newNames = [];
+            const closed = [];
             for (const [i, { page, scope }] of copies.entries()) {
                 await page.bringToFront();
                 const other = copies[1 - i].page;
@@ -834,10 +836,18 @@ for (const kind of browserKinds) {
                     { polling: 100 },
                     newName,
                 );
-                await page.goto('about:blank');
+                await leaveTab(page);
                 await other.waitForFunction(
-                    async (name) => !(await caches.keys()).includes(name),
+                    async (scope, name) => {
+                        const registration = await navigator.serviceWorker.getRegistration(scope);
+                        return (
+                            registration.active?.state === 'activated' &&
+                            registration.waiting === null &&
+                            !(await caches.keys()).includes(name)
+                        );
+                    },
                     { polling: 100 },
+                    scope,
                     oldName,
                 );
                 newNames.push(newName);
@@ -848,10 +858,10 @@ for (const kind of browserKinds) {
                 ];
                 const names = (await other.evaluate(() => caches.keys())).sort();
                 assert.deepEqual(names, expected.sort(), `after ${scope}`);
-                await page.goto(scope, { waitUntil: 'load' });
-                assert.equal(await label11(page), `Vemtra 209${i}`, scope);
+                closed.push(copies[i]);
+                copies[i] = { ...(await openPage(browser, scope, { context: first.context })), scope };
+                assert.equal(await label11(copies[i].page), `Vemtra 209${i}`, scope);
             }
-
             // Offline, each copy opens its new version and answers.
             await ownSite.stop();
             for (const [i, { page, scope }] of copies.entries()) {
@@ -862,7 +872,7 @@ for (const kind of browserKinds) {
                 await setFields(page, '13', '3');
                 assert.equal((await clickButton1(page)).label5, '286', scope);
             }
-            for (const { assertNoProblems } of copies) assertNoProblems();
+            for (const { assertNoProblems } of [...closed, ...copies]) assertNoProblems();
             await first.close();
             for (const folder of Object.values(folders)) {
                 rmSync(folder, { recursive: true, force: true });
