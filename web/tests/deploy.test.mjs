@@ -2,8 +2,10 @@
 // caught half way leaves the user on the version they have, the complete deploy installs
 // and takes over once the page's tab has been left, and the kill switch (sw-kill.js
 // uploaded as sw.js) brings a user stuck on a version back to the server's files in one
-// visit. Two releases: the site as built, and a copy with a changed page and script and
-// its own worker; the test server's folder gets the second's files as a host would.
+// visit. Two releases, copies of the site as built, each with a script that marks the page
+// with its release and a worker written for its files by the build's own site.cmake; the
+// second also has a changed page. The test server's folder starts as the first and gets the
+// second's files as a host would.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -35,12 +37,15 @@ const uploadOrder = (folder) => readdirSync(folder).sort((a, b) => (a === 'sw.js
 function releases() {
     const root = mkdtempSync(join(tmpdir(), 'vessmar-deploy-'));
     const [served, next, probe] = ['served', 'next', 'probe'].map((name) => join(root, name));
-    cpSync(siteFolder, served, { recursive: true });
-    cpSync(siteFolder, next, { recursive: true });
-    const edit = (file, change) => writeFileSync(join(next, file), change(readFileSync(join(next, file), 'utf8')));
-    edit('index.html', (text) => text.replace('Vemtra 2022', 'Vemtra 2099'));
-    edit('main.js', (text) => `${text}\ndocument.documentElement.dataset.release = 'next';\n`);
-    writeWorker(next);
+    const edit = (folder, file, change) =>
+        writeFileSync(join(folder, file), change(readFileSync(join(folder, file), 'utf8')));
+    // Each release's script marks the page with its name once it has run.
+    for (const [folder, name] of [[served, 'first'], [next, 'next']]) {
+        cpSync(siteFolder, folder, { recursive: true });
+        edit(folder, 'main.js', (text) => `${text}\ndocument.documentElement.dataset.release = '${name}';\n`);
+    }
+    edit(next, 'index.html', (text) => text.replace('Vemtra 2022', 'Vemtra 2099'));
+    for (const folder of [served, next]) writeWorker(folder);
     mkdirSync(probe);
     writeFileSync(join(probe, 'index.html'), '<!doctype html><link rel="icon" href="data:,"><title>probe</title>');
     const [nextVersion] = readFileSync(join(next, 'sw.js'), 'utf8').match(/vessmar-[0-9a-f]{16}/);
@@ -56,13 +61,16 @@ function releases() {
     };
 }
 
-// Which release the page shows: the copyright line of its page and the mark of its script.
-const shown = (page) =>
-    page.evaluate(() => ({
+// Which release the page shows: the copyright line of its page and the mark of its script,
+// once the script has run (WebKit's driver may answer before).
+async function shown(page) {
+    await page.waitForFunction(() => document.documentElement.dataset.release !== undefined, { polling: 50 });
+    return page.evaluate(() => ({
         label11: document.getElementById('Label11').textContent,
-        script: document.documentElement.dataset.release ?? 'first',
+        script: document.documentElement.dataset.release,
         controlled: navigator.serviceWorker.controller !== null,
     }));
+}
 const first = { label11: 'Vemtra 2022', script: 'first', controlled: true };
 const next = { label11: 'Vemtra 2099', script: 'next', controlled: true };
 
@@ -171,8 +179,6 @@ for (const kind of browserKinds) {
                 nextCache,
             );
             const again = await openPage(browser, app, { context });
-            const st = await shown(again.page);
-            if (st.script !== 'next') console.log('DIAG', JSON.stringify(st), await again.page.evaluate(async () => JSON.stringify({served: (await (await fetch('main.js')).text()).includes("release = 'next'"), entries: performance.getEntriesByType('resource').map((e) => [e.name, e.transferSize, e.workerStart])})));
             assert.deepEqual(await shown(again.page), next);
             await site.stop();
             await again.page.reload({ waitUntil: 'load' });
@@ -190,7 +196,7 @@ for (const kind of browserKinds) {
             const site = await serveSite(release.folders);
             const app = new URL('/app/', site.url).href;
             const { page, assertNoProblems, close } = await openPage(browser, app);
-            const [firstCache] = await workerActivated(page);
+            await workerActivated(page);
             // A copy of the site under another path of the origin keeps its cache.
             const otherCache = `vessmar-${'0'.repeat(16)} ${new URL('/other/', site.url).href}`;
             await page.evaluate(async (name) => {
@@ -219,16 +225,15 @@ for (const kind of browserKinds) {
             // that an old version served and goes away too: the page is not reloaded again.
             await page.evaluate(() => (window.recovered = true));
             const workerFetches = () => site.requests.slice(killAt).filter((path) => path === '/app/sw.js').length;
-            for (;;) {
+            for (const end = Date.now() + 30000; ; await sleep(100)) {
                 const left = await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length);
                 if (left === 0 && workerFetches() >= 2) break;
-                await sleep(100);
+                assert.ok(Date.now() < end, `the kill switch still registered after 30 s (${left})`);
             }
             const killRequests = site.requests.slice(killAt);
             assert.equal(killRequests.filter((path) => path === '/app/').length, 1, killRequests.join());
             assert.equal(await page.evaluate(() => window.recovered), true, 'no second reload');
             assert.deepEqual(await page.evaluate(() => caches.keys()), [otherCache]);
-            assert.ok(!(await page.evaluate(() => caches.keys())).includes(firstCache));
             assert.deepEqual(await shown(page), { ...next, controlled: false });
             assert.equal(await answers(page), '286');
 
