@@ -325,10 +325,10 @@ export async function workerActivated(page) {
 }
 
 // Closes the tab `page`, as a user who is done with the page does: a waiting new version of
-// the worker takes over once no tab of its scope is open. Neither Chromium nor Firefox
-// counts a tab that goes to another page the same (Firefox keeps the page it left for the
-// Back button); WebKit's driver clears the origin's workers and caches with a closed
-// window (webkit.mjs), so there the tab goes to a blank page instead.
+// the worker takes over once no tab of its scope is open. Firefox does not count a tab
+// that has gone to another page (it keeps the page it left for the Back button); WebKit's
+// driver clears the origin's workers and caches with a closed window (webkit.mjs), so
+// there the tab goes to a blank page instead.
 export async function leaveTab(page) {
     if (page.browser().kind === 'webkit') await page.goto('about:blank');
     else await page.close();
