@@ -41,7 +41,8 @@ export function watchPage() {
 // until the test's next call drains them (webkit.mjs); and the module's memory and the
 // clipboard writes under way (watchPage), as in the other browsers. Put at the top of main.js, a file of the
 // site's own that the page's policy allows and the service worker keeps for offline use.
-// It runs before the rest of main.js, and so before the module is fetched.
+// It runs before the rest of main.js, and so before the module is fetched. The worker that
+// WebKit gets lists the probed main.js's digest (withMainDigest).
 const webKitProbe = `{
     const problems = [];
     const seen = new Set();
