@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serveAsRunSh, serveSite, watchPage } from './server.mjs';
+import { serveAsRunSh, serveSite, watchPage, writeWorker } from './server.mjs';
 import { launchWebKit, webKitMissing } from './webkit.mjs';
 
 // This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
@@ -310,4 +310,28 @@ export async function clipboardText(page) {
     });
 }
 
-export { serveAsRunSh, serveSite };
+// Waits until the page's service worker has been installed and activated and no newer one
+// is being installed; returns the origin's cache names. The worker does not claim the page
+// that installed it: the page's next visit opens from its cache.
+export async function workerActivated(page) {
+    await page.waitForFunction(
+        async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return registration?.active?.state === 'activated' && registration.installing === null;
+        },
+        { polling: 100 },
+    );
+    return page.evaluate(() => caches.keys());
+}
+
+// Closes the tab `page`, as a user who is done with the page does: a waiting new version of
+// the worker takes over once no tab of its scope is open. Firefox does not count a tab
+// that has gone to another page (it keeps the page it left for the Back button); WebKit's
+// driver clears the origin's workers and caches with a closed window (webkit.mjs), so
+// there the tab goes to a blank page instead.
+export async function leaveTab(page) {
+    if (page.browser().kind === 'webkit') await page.goto('about:blank');
+    else await page.close();
+}
+
+export { serveAsRunSh, serveSite, writeWorker };

@@ -29,6 +29,9 @@ import {
     touchViewport,
     waitForModule,
     windowState,
+    leaveTab,
+    workerActivated,
+    writeWorker,
 } from './harness.mjs';
 
 // This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
@@ -89,14 +92,8 @@ function measureWindow(page) {
 }
 
 // A cache name of the service worker: its version, then the registration's scope.
-const cacheVersion = (name) => name.slice(0, name.indexOf(' '));
 const cacheScope = (name) => name.slice(name.indexOf(' ') + 1);
 
-// Waits until the service worker controls the page; returns the origin's cache names.
-async function controlled(page) {
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 100 });
-    return page.evaluate(() => caches.keys());
-}
 
 async function clickOk(page) {
     await page.click('#BoxOk');
@@ -763,16 +760,9 @@ for (const kind of browserKinds) {
             if (kind !== 'webkit') {
                 for (const { file, start } of once) assert.ok(start < painted, `${file} at ${start}, painted at ${painted}`);
             }
-            await page.evaluate(async () => {
-                await navigator.serviceWorker.ready;
-                if (!navigator.serviceWorker.controller) {
-                    await new Promise((done) =>
-                        navigator.serviceWorker.addEventListener('controllerchange', done, {
-                            once: true,
-                        }),
-                    );
-                }
-            });
+            // The worker does not claim the page that installed it; the next visit opens
+            // from its cache.
+            await workerActivated(page);
             const cached = await page.evaluate(async () => {
                 const names = await caches.keys();
                 const cache = await caches.open(names[0]);
@@ -799,13 +789,10 @@ for (const kind of browserKinds) {
             const { page, context, assertNoProblems, close } = await openPage(browser, ownSite.url);
             let notices = null;
             try {
+                // An active worker takes every navigation that starts after it (it does not
+                // claim the tab that installed it).
                 await page.evaluate(async () => {
                     await navigator.serviceWorker.ready;
-                    if (!navigator.serviceWorker.controller) {
-                        await new Promise((done) =>
-                            navigator.serviceWorker.addEventListener('controllerchange', done, { once: true }),
-                        );
-                    }
                 });
                 // Under the worker, in a tab of its own: the notices from the server, not the
                 // page. A text names no icon: the browser may ask for /favicon.ico, which the
@@ -838,51 +825,6 @@ for (const kind of browserKinds) {
             }
         });
 
-        it('takes a new version at the next visit, with a cache of its own', async () => {
-            const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
-            cpSync(siteFolder, folder, { recursive: true });
-            const ownSite = await serveSite(folder);
-            const { page, assertNoProblems, close } = await openPage(browser, ownSite.url);
-            const controlled = () =>
-                page.evaluate(async () => {
-                    await navigator.serviceWorker.ready;
-                    if (!navigator.serviceWorker.controller) {
-                        await new Promise((done) =>
-                            navigator.serviceWorker.addEventListener('controllerchange', done, {
-                                once: true,
-                            }),
-                        );
-                    }
-                    return caches.keys();
-                });
-            const [oldCache] = await controlled();
-
-            // A new build: a changed page, and so a changed worker with a new cache name.
-            const edit = (file, from, to) => {
-                const path = join(folder, file);
-                writeFileSync(path, readFileSync(path, 'utf8').replace(from, to));
-            };
-            const newCache = `vessmar-${'f'.repeat(16)} ${ownSite.url}`;
-            edit('index.html', 'Vemtra 2022', 'Vemtra 2099');
-            edit('sw.js', cacheVersion(oldCache), cacheVersion(newCache));
-
-            // This visit still shows the old version and installs the new one; the next
-            // shows the new one, and only the new cache is left.
-            await page.reload({ waitUntil: 'load' });
-            assert.equal(await page.$eval('#Label11', (label) => label.textContent), 'Vemtra 2022');
-            await page.waitForFunction(
-                async (name) => (await caches.keys()).join() === name,
-                { polling: 100 },
-                newCache,
-            );
-            await page.reload({ waitUntil: 'load' });
-            assert.equal(await page.$eval('#Label11', (label) => label.textContent), 'Vemtra 2099');
-            assertNoProblems();
-            await close();
-            await ownSite.stop();
-            rmSync(folder, { recursive: true, force: true });
-        });
-
         it('keeps two copies on one origin apart, each updated under long max-age and offline', async () => {
             // /vessmar/ and /vessmar-beta/, each a build of its own, served with a year's
             // max-age: only the service worker's own checks can bring a new version.
@@ -898,7 +840,7 @@ for (const kind of browserKinds) {
             const copies = [];
             for (const scope of scopes) {
                 const opened = await openPage(browser, scope, { context: copies[0]?.context });
-                await controlled(opened.page);
+                await workerActivated(opened.page);
                 copies.push({ ...opened, scope });
             }
             const [first] = copies;
@@ -916,27 +858,41 @@ for (const kind of browserKinds) {
             assert.equal(oldNames.length, 4);
 
             // Each copy in turn gets a new build; its update removes its own older caches only.
+            // The new version installs at a visit and takes over once the copy's one tab is
+            // closed; the other copy's tab, outside its scope, watches the origin's caches.
             const newNames = [];
+            const closed = [];
             for (const [i, { page, scope }] of copies.entries()) {
                 await page.bringToFront();
-                const oldName = oldNames.find((name) => cacheScope(name) === scope);
-                const newName = `vessmar-${'f'.repeat(15)}${i} ${scope}`;
+                const other = copies[1 - i].page;
                 const folder = Object.values(folders)[i];
                 const edit = (file, from, to) => {
                     const path = join(folder, file);
                     writeFileSync(path, readFileSync(path, 'utf8').replace(from, to));
                 };
                 edit('index.html', 'Vemtra 2022', `Vemtra 209${i}`);
-                edit('sw.js', cacheVersion(oldName), cacheVersion(newName));
+                writeWorker(folder);
+                const oldName = oldNames.find((name) => cacheScope(name) === scope);
+                const [newVersion] = readFileSync(join(folder, 'sw.js'), 'utf8').match(/vessmar-[0-9a-f]{16}/);
+                const newName = `${newVersion} ${scope}`;
                 await page.reload({ waitUntil: 'load' });
-                await page.waitForFunction(
+                await other.waitForFunction(
                     async (name) => (await caches.keys()).includes(name),
                     { polling: 100 },
                     newName,
                 );
-                await page.waitForFunction(
-                    async (name) => !(await caches.keys()).includes(name),
+                await leaveTab(page);
+                await other.waitForFunction(
+                    async (scope, name) => {
+                        const registration = await navigator.serviceWorker.getRegistration(scope);
+                        return (
+                            registration.active?.state === 'activated' &&
+                            registration.waiting === null &&
+                            !(await caches.keys()).includes(name)
+                        );
+                    },
                     { polling: 100 },
+                    scope,
                     oldName,
                 );
                 newNames.push(newName);
@@ -945,11 +901,12 @@ for (const kind of browserKinds) {
                     ...oldNames.filter((name) => scopes.slice(i + 1).includes(cacheScope(name))),
                     ...legacy.slice(i + 1),
                 ];
-                assert.deepEqual(await cacheNames(), expected.sort(), `after ${scope}`);
-                await page.reload({ waitUntil: 'load' });
-                assert.equal(await label11(page), `Vemtra 209${i}`, scope);
+                const names = (await other.evaluate(() => caches.keys())).sort();
+                assert.deepEqual(names, expected.sort(), `after ${scope}`);
+                closed.push(copies[i]);
+                copies[i] = { ...(await openPage(browser, scope, { context: first.context })), scope };
+                assert.equal(await label11(copies[i].page), `Vemtra 209${i}`, scope);
             }
-
             // Offline, each copy opens its new version and answers.
             await ownSite.stop();
             for (const [i, { page, scope }] of copies.entries()) {
@@ -960,7 +917,7 @@ for (const kind of browserKinds) {
                 await setFields(page, '13', '3');
                 assert.equal((await clickButton1(page)).label5, '286', scope);
             }
-            for (const { assertNoProblems } of copies) assertNoProblems();
+            for (const { assertNoProblems } of [...closed, ...copies]) assertNoProblems();
             await first.close();
             for (const folder of Object.values(folders)) {
                 rmSync(folder, { recursive: true, force: true });

@@ -1,7 +1,7 @@
 // A static server for the built site on 127.0.0.1 and a free port, with the MIME types a
 // host must send. The tests can hold back the .wasm to see the page before the module is
 // ready, and stop the server to see the page offline.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -41,7 +41,8 @@ export function watchPage() {
 // until the test's next call drains them (webkit.mjs); and the module's memory and the
 // clipboard writes under way (watchPage), as in the other browsers. Put at the top of main.js, a file of the
 // site's own that the page's policy allows and the service worker keeps for offline use.
-// It runs before the rest of main.js, and so before the module is fetched.
+// It runs before the rest of main.js, and so before the module is fetched. The worker that
+// WebKit gets lists the probed main.js's digest (withMainDigest).
 const webKitProbe = `{
     const problems = [];
     const seen = new Set();
@@ -83,14 +84,44 @@ const fromWebKit = (request) => {
 // main.js with the probe at its top, for the copy served to WebKit.
 export const withWebKitProbe = (body) => Buffer.concat([Buffer.from(webKitProbe), body]);
 
-// A copy of the site `root` whose main.js carries the probe, for a server that cannot add
-// it (web/hosting/serve.py). Returns { folder, remove() }.
+// The Subresource Integrity digest of `body`, as the build writes it into sw.js.
+export const integrityOf = (body) => `sha384-${createHash('sha384').update(body).digest('base64')}`;
+
+// The service worker `worker` (sw.js's text) for WebKit, which gets `main` (main.js) with
+// the probe: where the worker lists main.js with the digest of `main`, the probed copy's
+// instead, since it caches a version only when every file matches. A worker of another
+// release, which lists another main.js, is left as it is.
+export const withMainDigest = (worker, main) =>
+    worker.replace(`['main.js', '${integrityOf(main)}']`, `['main.js', '${integrityOf(withWebKitProbe(main))}']`);
+
+// A copy of the site `root` whose main.js carries the probe, and whose worker its digest,
+// for a server that cannot add it (web/hosting/serve.py). Returns { folder, remove() }.
 export function probedCopy(root) {
     const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
     cpSync(root, folder, { recursive: true });
     const main = join(folder, 'main.js');
-    writeFileSync(main, withWebKitProbe(readFileSync(main)));
+    const unprobed = readFileSync(main);
+    writeFileSync(main, withWebKitProbe(unprobed));
+    const worker = join(folder, 'sw.js');
+    writeFileSync(worker, withMainDigest(readFileSync(worker, 'utf8'), unprobed));
     return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
+// Writes the service worker of the site in `folder` anew, with the build's own script
+// (web/site.cmake), for the files listed in its present sw.js: another release made from a
+// copy of the site whose files a test has changed.
+export function writeWorker(folder) {
+    const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
+    const files = [...worker.matchAll(/\['([^']+)', 'sha384-/g)].map(([, file]) => (file === './' ? 'index.html' : file));
+    if (files.length === 0) throw new Error(`no file listed in ${folder}/sw.js`);
+    const web = fileURLToPath(new URL('..', import.meta.url));
+    execFileSync('cmake', [
+        `-DSITE=${folder}`,
+        `-DTEMPLATE=${join(web, 'sw.js.in')}`,
+        `-DFILES=${files.join(',')}`,
+        '-P',
+        join(web, 'site.cmake'),
+    ]);
 }
 
 export const mimeTypes = {
@@ -135,6 +166,10 @@ export async function serveSite(root, { cacheControl = 'no-cache', headers: more
             if (folder === undefined) throw new Error('outside every folder');
             body = await readFile(file);
             if (name === 'main.js' && fromWebKit(request)) body = withWebKitProbe(body);
+            if (name === 'sw.js' && fromWebKit(request)) {
+                const main = await readFile(join(folder, 'main.js')).catch(() => null);
+                if (main) body = Buffer.from(withMainDigest(body.toString(), main));
+            }
         } catch {
             response.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
             return;
