@@ -428,20 +428,12 @@ std::string rulesJson() {
     return escapedJson;
 }
 
-std::string tabStopNames() {
-    std::string names;
-    for (const ComponentRow *stop : tabStops())
-        names += (names.empty() ? "" : " ") + std::string(stop->name);
-    return names;
-}
-
 // What the page's templates take: the layout table's window and components, the
 // program's texts, and the colours.
 Values pageValues(const Template &elementsSource) {
     Values values;
     values.text("caption", windowLayout.caption);
     values.text("applicationTitle", toUtf8(applicationTitle));
-    values.text("tabStops", tabStopNames());
     ElementTemplates elementTemplates(elementsSource);
     values.code("componentElements", Language::Html, lineElements(elementTemplates));
     elementTemplates.checkAllUsed();
