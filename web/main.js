@@ -179,21 +179,16 @@ const ruleKeys = {
 function ruleKey(event) {
     return event.code === 'KeyC' ? 'C' : (ruleKeys[event.key] ?? null);
 }
-const matches = (held, down) => held === 'Either' || (held === 'Yes') === down;
-
-// The action of the first rule that matches the key on `component`, as keyAction gives it.
+// What the key of `event` does on `component`: the generator's decision for that key with
+// those modifiers (see rulesJson in page.cpp), Default for a key the rules do not name.
 function keyAction(component, event) {
-    const key = ruleKey(event);
-    const rule = rules.keys.find(
-        (r) =>
-            (r.component === '' || r.component === component) &&
-            r.key === key &&
-            matches(r.shift, event.shiftKey) &&
-            matches(r.ctrl, event.ctrlKey) &&
-            matches(r.alt, event.altKey) &&
-            matches(r.meta, event.metaKey),
-    );
-    return rule?.action ?? 'Default';
+    const held =
+        (event.shiftKey ? 1 : 0) |
+        (event.ctrlKey ? 2 : 0) |
+        (event.altKey ? 4 : 0) |
+        (event.metaKey ? 8 : 0);
+    const code = rules.keys[component]?.[ruleKey(event)]?.[held];
+    return code === undefined ? 'Default' : rules.actions[Number(code)];
 }
 
 for (const id of Object.keys(rules.focus)) {
@@ -222,7 +217,7 @@ for (const id of Object.keys(rules.focus)) {
 // Typing takes the typable characters only, and a refused text shows the hint under the
 // field until the next edit, the field's blur or a few seconds. Pasted and dropped text is
 // kept as it is.
-const refusesTyped = (text) => [...(text ?? '')].some((c) => !rules.typable.includes(c));
+const refusesTyped = (text) => [...(text ?? '')].some((c) => !rules.accepted.includes(c));
 const hint = element('Hint');
 let hintTimer = 0;
 function hideRefusal() {

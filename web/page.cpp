@@ -388,25 +388,44 @@ std::string touchDpiSteps() {
     return css;
 }
 
-// The rules of keys and typing that must work before the module has loaded, as JSON for
-// the page's script: keyRules in their order, where FocusNext and FocusPrevious lead from
-// each tab stop, the keys whose press is the button's own, and the characters typing
-// takes. Written into a script element, where
-// "<" is escaped so that no "</script>" can end it.
+// The decisions of the keys and of typing that must work before the module has loaded,
+// as JSON for the page's script, which looks them up and matches nothing itself:
+//  - "actions": the KeyAction names; "keys": for each tab stop and each named key, a
+//    string of 16 digits, the index into "actions" of what the key does with each set of
+//    modifiers (digit i: Shift when i & 1, Ctrl when i & 2, Alt when i & 4, Command or
+//    Windows when i & 8), from keyAction;
+//  - "focus": where FocusNext and FocusPrevious lead from each tab stop;
+//  - "ownPress": the keys whose press is the button's own;
+//  - "accepted": every character that typing does not refuse (refusesTyped).
+// Written into a script element, where "<" is escaped so that no "</script>" can end it.
+// Example: on Button1, Enter's string is "2111111111111111": a press without modifiers,
+// nothing with any.
 std::string rulesJson() {
-    const auto held = [](Held rule) {
-        return jsonString(rule == Held::No ? "No" : rule == Held::Yes ? "Yes" : "Either");
+    constexpr std::array actions{KeyAction::Default,   KeyAction::Nothing,
+                                 KeyAction::Press,     KeyAction::FocusNext,
+                                 KeyAction::FocusPrevious, KeyAction::CopyAnswer};
+    const auto actionIndex = [&](KeyAction action) {
+        return static_cast<char>('0' + (std::find(actions.begin(), actions.end(), action) -
+                                        actions.begin()));
     };
-    std::string json = "{\"keys\": [";
-    for (const KeyRule &rule : keyRules) {
-        json += std::string(&rule == keyRules.data() ? "" : ", ") +
-                "{\"component\": " + jsonString(rule.component) +
-                ", \"key\": " + jsonString(keyName(rule.key)) + ", \"shift\": " + held(rule.shift) +
-                ", \"ctrl\": " + held(rule.ctrl) + ", \"alt\": " + held(rule.alt) +
-                ", \"meta\": " + held(rule.meta) +
-                ", \"action\": " + jsonString(actionName(rule.action)) + "}";
+    std::string json = "{\"actions\": [";
+    for (const KeyAction action : actions)
+        json += std::string(action == actions.front() ? "" : ", ") + jsonString(actionName(action));
+    json += "], \"keys\": {";
+    for (const ComponentRow *stop : tabStops()) {
+        json += std::string(stop == tabStops()[0] ? "" : ", ") + jsonString(stop->name) + ": {";
+        for (const Key key : namedKeys) {
+            std::string codes;
+            for (unsigned held = 0; held < 16; ++held)
+                codes += actionIndex(keyAction(
+                    stop->name, key,
+                    {(held & 1) != 0, (held & 2) != 0, (held & 4) != 0, (held & 8) != 0}));
+            json += std::string(key == namedKeys.front() ? "" : ", ") +
+                    jsonString(keyName(key)) + ": " + jsonString(codes);
+        }
+        json += "}";
     }
-    json += "], \"focus\": {";
+    json += "}, \"focus\": {";
     for (const ComponentRow *stop : tabStops()) {
         json += std::string(stop == tabStops()[0] ? "" : ", ") + jsonString(stop->name) +
                 ": {\"FocusNext\": " + jsonString(focusTarget(stop->name, KeyAction::FocusNext)) +
@@ -421,10 +440,21 @@ std::string rulesJson() {
             separator = ", ";
         }
     }
-    json += "], \"typable\": " + jsonString(toUtf8(typableCharacters)) + "}";
+    // The characters of the Basic Multilingual Plane that typing takes; any other (a
+    // surrogate pair's half included) is refused.
+    std::u16string accepted;
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const char16_t one = static_cast<char16_t>(unit);
+        if (!refusesTyped(std::u16string_view(&one, 1)))
+            accepted += one;
+    }
+    json += "], \"accepted\": " + jsonString(toUtf8(accepted)) + "}";
+    // DEL (in "accepted") is escaped too: HTML takes a raw control character as a parse error.
     std::string escapedJson;
     for (const char c : json)
-        escapedJson += c == '<' ? std::string("\\u003c") : std::string(1, c);
+        escapedJson += c == '<'      ? std::string("\\u003c")
+                       : c == '\x7F' ? std::string("\\u007f")
+                                      : std::string(1, c);
     return escapedJson;
 }
 
