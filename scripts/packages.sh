@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2034 # the lists are for the scripts that source this file
 # Sourced by the other scripts: installs the Debian packages that are missing.
 
 # What building, testing and running need on Debian 12.
@@ -20,6 +21,9 @@ CROSS_PACKAGES="clang clang-tidy googletest g++-i686-linux-gnu g++-aarch64-linux
 # Chromium and Firefox on a private X server.
 WEB_PACKAGES="cmake ninja-build emscripten node-acorn librsvg2-bin python3"
 WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation webkit2gtk-driver xvfb xauth dbus xdotool orca at-spi2-core"
+# scripts/lint.sh checks the C++'s layout, the shell scripts (and the JavaScript with
+# eslint and prettier from npm, tools/lint/package-lock.json; see ensureNode).
+LINT_PACKAGES="clang-format shellcheck"
 
 # ensurePackages <package>... : apt-get installs those not yet installed.
 ensurePackages() {
