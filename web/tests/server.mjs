@@ -30,7 +30,9 @@ export function watchPage() {
         WebAssembly[name] = async function (...args) {
             const result = await original.apply(this, args);
             const exports = (result.instance ?? result).exports;
-            window.wasmMemory = Object.values(exports).find((value) => value instanceof WebAssembly.Memory);
+            window.wasmMemory = Object.values(exports).find(
+                (value) => value instanceof WebAssembly.Memory,
+            );
             return result;
         };
     }
@@ -111,7 +113,10 @@ export const mimeTypes = {
 // stop() }: `requests` lists every path asked for, `responses` every file answered
 // ({path, status}); while held, .wasm responses wait for releaseWasm(). With `gzip`, every
 // file is sent gzip-compressed to a browser that takes it, as hosts do.
-export async function serveSite(root, { cacheControl = 'no-cache', headers: more, gzip = false } = {}) {
+export async function serveSite(
+    root,
+    { cacheControl = 'no-cache', headers: more, gzip = false } = {},
+) {
     const mounts = Object.entries(typeof root === 'string' ? { '/': root } : root);
     const requests = [];
     const responses = [];
