@@ -100,11 +100,6 @@ async function controlled(page) {
     return page.evaluate(() => caches.keys());
 }
 
-async function clickOk(page) {
-    await page.click('#BoxOk');
-    await settle(page);
-}
-
 async function changeLanguage(browser, page, language) {
     if (browser.kind === 'chromium') {
         await setChromiumLanguage(page, language);
