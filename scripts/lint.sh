@@ -45,7 +45,7 @@ if $staged; then
     [ -s "$work/files" ] || exit 0
     {
         cat "$work/files"
-        printf '%s\n' .clang-format .prettierrc.json tools/lint/eslint.config.mjs \
+        printf '%s\n' .clang-format .prettierrc.json .shellcheckrc tools/lint/eslint.config.mjs \
             tools/lint/package.json scripts/packages.sh
     } | git checkout-index --prefix="$root/" --stdin
 else
@@ -87,8 +87,7 @@ each() {
     run "${1##*/}" "$@" $list
 }
 
-# shellcheck disable=SC2086 # a list of package names
-ensurePackages $LINT_PACKAGES
+ensurePackages "$LINT_PACKAGES"
 
 if $fix; then
     each "$cxx" clang-format -i
@@ -105,7 +104,9 @@ if [ -n "$js$jsTemplates" ]; then
         (cd "$top/tools/lint" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
         cp "$lock" "$stamp"
     fi
-    [ -e "$root/tools/lint/node_modules" ] || ln -s "$top/tools/lint/node_modules" "$root/tools/lint/"
+    if [ ! -e "$root/tools/lint/node_modules" ]; then
+        ln -s "$top/tools/lint/node_modules" "$root/tools/lint/"
+    fi
     bin="$top/tools/lint/node_modules/.bin"
     if $fix; then
         each "$js" "$bin/prettier" --write --log-level warn
@@ -139,15 +140,21 @@ fi
 #   - CTest's tests in snake_case, the names of their programs (calc_answer_test);
 #   - node's test titles as lower-case sentences that follow "it" (it('copies the answer ...')).
 testNames() {
-    # shellcheck disable=SC2086 # one path a line, no blanks
+    cmake=$(echo "$files" | grep -E '(^|/)CMakeLists\.txt$|\.cmake$' || true)
+    gtest='^\s*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\(\s*\w+,\s*[A-Z_]'
+    # Qt Test's test functions are the slots of the test class.
+    qtest='/^[[:space:]]*(private|public|protected) (slots|Q_SLOTS):/ { slots = 1; next }
+        /^[[:space:]]*(private|public|protected|signals|Q_SIGNALS)[[:space:]]*:/ { slots = 0 }
+        /^};/ { slots = 0 }
+        slots && /^[[:space:]]*void +[A-Z_]/ { print FILENAME ":" FNR ":" $0 }'
+    ctest='\b(add_test\(NAME|vessmar_add_test\()\s*[^ )]*[A-Z-]'
+    node='\b(it|test)\(\s*[`"'"'"'][A-Z]'
+    # shellcheck disable=SC2086 # the lists are one path a line, and paths hold no blanks
     (cd "$root" && {
-        [ -z "$cxx" ] || grep -HnE '^\s*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\(\s*\w+,\s*[A-Z_]' $cxx
-        [ -z "$cxx" ] || awk '/^[[:space:]]*(private|public|protected) (slots|Q_SLOTS):/ { slots = 1; next }
-            /^[[:space:]]*(private|public|protected|signals|Q_SIGNALS)[[:space:]]*:/ || /^};/ { slots = 0 }
-            slots && /^[[:space:]]*void +[A-Z_]/ { print FILENAME ":" FNR ": " $0 }' $cxx
-        cmake=$(echo "$files" | grep -E '(^|/)CMakeLists\.txt$|\.cmake$' || true)
-        [ -z "$cmake" ] || grep -HnE '\b(add_test\(NAME|vessmar_add_test\()\s*[^ )]*[A-Z-]' $cmake
-        [ -z "$js" ] || grep -HnE "\b(it|test)\(\s*['\"\`][A-Z]" $js
+        [ -z "$cxx" ] || grep -HnE "$gtest" $cxx
+        [ -z "$cxx" ] || awk "$qtest" $cxx
+        [ -z "$cmake" ] || grep -HnE "$ctest" $cmake
+        [ -z "$js" ] || grep -HnE "$node" $js
     }) || true
 }
 outliers=$(testNames)

@@ -25,10 +25,12 @@ WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation webkit2gtk-driver xvfb 
 # eslint and prettier from npm, tools/lint/package-lock.json; see ensureNode).
 LINT_PACKAGES="clang-format shellcheck"
 
-# ensurePackages <package>... : apt-get installs those not yet installed.
+# ensurePackages <package>... : apt-get installs those not yet installed. An argument may
+# be a list of the names separated by blanks (ensurePackages "$BUILD_PACKAGES").
 ensurePackages() {
     missing=""
-    for package in "$@"; do
+    # shellcheck disable=SC2048 # splits the lists into names, which hold no blank
+    for package in $*; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing="$missing $package"
         fi

@@ -9,7 +9,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensurePackages $WEB_TEST_PACKAGES
+ensurePackages "$WEB_TEST_PACKAGES"
 ensureNode
 
 site=$(scripts/build-web.sh | tail -n 1)

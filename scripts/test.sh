@@ -15,7 +15,7 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-ensurePackages $BUILD_PACKAGES $TEST_PACKAGES
+ensurePackages "$BUILD_PACKAGES" "$TEST_PACKAGES"
 
 # The presets are in CMakePresets.json; "test" builds into build/.
 cmake --preset test
