@@ -34,7 +34,7 @@ void PrintTo(const PressCase &c, std::ostream *out) {
 
 class Press : public testing::TestWithParam<PressCase> {};
 
-TEST_P(Press, EndsAsTheRulesSay) {
+TEST_P(Press, endsAsTheRulesSay) {
     const PressCase &c = GetParam();
     FakeWindow window(c.n, c.k);
     switch (c.outcome) {
@@ -100,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{u"-2147483648", u"-2147483648", Outcome::Overflow},
                     PressCase{u"2147483647", u"-2147483648", Outcome::Overflow}));
 
-TEST(Press, ReadsTheKFieldOnlyAfterTheNFieldWasRead) {
+TEST(Press, readsTheKFieldOnlyAfterTheNFieldWasRead) {
     FakeWindow window(u"n", u"7");
     calculateAnswer(window, comma);
     EXPECT_EQ(window.edit1Reads, 1);
     EXPECT_EQ(window.edit2Reads, 0);
 }
 
-TEST(Press, AnErrorWhileFetchingATextEndsThePressSilently) {
+TEST(Press, anErrorWhileFetchingATextEndsThePressSilently) {
     struct FailingWindow : FakeWindow {
         FailingWindow() : FakeWindow(u"13", u"3") {}
         std::u16string edit2Text() override { throw std::runtime_error("the field is gone"); }
@@ -117,13 +117,13 @@ TEST(Press, AnErrorWhileFetchingATextEndsThePressSilently) {
     EXPECT_TRUE(window.messages.empty());
 }
 
-TEST(Press, UsesTheSeparatorPassedIn) {
+TEST(Press, usesTheSeparatorPassedIn) {
     FakeWindow window(u"3", u"-1");
     calculateAnswer(window, {u'.'});
     EXPECT_EQ(window.label5, u"0.25");
 }
 
-TEST(Factorial, IsTheStepwiseRoundedProductAndOverflowsAtMultiplier171) {
+TEST(Factorial, isTheStepwiseRoundedProductAndOverflowsAtMultiplier171) {
     EXPECT_EQ(factorial(0), 1.0);
     EXPECT_EQ(factorial(1), 1.0);
     EXPECT_EQ(factorial(-7), 1.0);
@@ -142,7 +142,7 @@ TEST(Factorial, IsTheStepwiseRoundedProductAndOverflowsAtMultiplier171) {
     EXPECT_THROW(factorial(std::numeric_limits<std::int32_t>::min()), EOverflow);
 }
 
-TEST(Overflow, CarriesThePlatformMessage) {
+TEST(Overflow, carriesThePlatformMessage) {
     EXPECT_STREQ(EOverflow().what(), "Floating point overflow");
 }
 

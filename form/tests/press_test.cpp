@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Button1Click, RendersWithTheSeparatorInForceAtThePress) {
+TEST(Button1Click, rendersWithTheSeparatorInForceAtThePress) {
     const FormatSettingsGuard restored;
     FakeWindow window(u"3", u"-1");
     vessmar::readRegionalFormat(u",");
@@ -22,13 +22,13 @@ TEST(Button1Click, RendersWithTheSeparatorInForceAtThePress) {
     EXPECT_EQ(window.label5, u"0.25");
 }
 
-TEST(Button1Click, LetsTheOverflowLeave) {
+TEST(Button1Click, letsTheOverflowLeave) {
     FakeWindow window(u"171", u"3");
     EXPECT_THROW(vessmar::Button1Click(window, nullptr), vessmar::EOverflow);
     EXPECT_EQ(window.label5, u"vänta!");
 }
 
-TEST(Guarded, ReportsWhateverEscapesTheHandler) {
+TEST(Guarded, reportsWhateverEscapesTheHandler) {
     std::string reported;
     auto report = [&](const std::exception &error) { reported = error.what(); };
 
