@@ -9,7 +9,7 @@
 #   test names   one casing for each kind of name (see testNames below)
 # Installs what is missing: clang-format and shellcheck from Debian (LINT_PACKAGES in
 # scripts/packages.sh), Node.js, and eslint and prettier as tools/lint/package-lock.json pins
-# them (npm ci --ignore-scripts, again only when the lock file changed).
+# them (ensureNodePackages: npm ci --ignore-scripts, again only when the lock file changed).
 #   scripts/lint.sh            every file of the working tree (tracked, or new and not ignored)
 #   scripts/lint.sh --staged   the staged version of each file staged for the next commit
 #                              (what .githooks/pre-commit runs)
@@ -47,7 +47,7 @@ if $staged; then
         cat "$work/files"
         printf '%s\n' .clang-format .prettierrc.json .shellcheckrc tools/lint/eslint.config.mjs \
             tools/lint/package.json scripts/packages.sh
-    } | git checkout-index --prefix="$root/" --stdin
+    } | sort -u | git checkout-index --prefix="$root/" --stdin
 else
     root="$top"
     git ls-files --cached --others --exclude-standard >"$work/files"
@@ -97,13 +97,7 @@ each "$cxx" clang-format --dry-run -Werror
 each "$shell" shellcheck -x
 
 if [ -n "$js$jsTemplates" ]; then
-    ensureNode
-    lock="$top/tools/lint/package-lock.json"
-    stamp="$top/tools/lint/node_modules/.installed-lock.json"
-    if ! cmp -s "$lock" "$stamp"; then
-        (cd "$top/tools/lint" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
-        cp "$lock" "$stamp"
-    fi
+    ensureNodePackages "$top/tools/lint"
     if [ ! -e "$root/tools/lint/node_modules" ]; then
         ln -s "$top/tools/lint/node_modules" "$root/tools/lint/"
     fi

@@ -51,3 +51,14 @@ ensureNode() {
     fi
     ensurePackages nodejs npm
 }
+
+# ensureNodePackages <folder> : the npm packages that <folder>/package-lock.json pins, in
+# <folder>/node_modules, installed without running their scripts; again only when the lock
+# file changed since (node_modules/.installed-lock.json is its copy at the last install).
+ensureNodePackages() {
+    ensureNode
+    if ! cmp -s "$1/package-lock.json" "$1/node_modules/.installed-lock.json"; then
+        (cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+        cp "$1/package-lock.json" "$1/node_modules/.installed-lock.json"
+    fi
+}
