@@ -41,8 +41,9 @@ export function watchPage() {
 // What WebKit's driver cannot report, collected in the page itself: console errors,
 // uncaught errors and rejections, CSP violations and resources from another origin, kept
 // until the test's next call drains them (webkit.mjs); and the module's memory and the
-// clipboard writes under way (watchPage), as in the other browsers. Put at the top of main.js, a file of the
-// site's own that the page's policy allows and the service worker keeps for offline use.
+// clipboard writes under way (watchPage), as in the other browsers. Put at the top of
+// main.js, a file of the site's own that the page's policy allows and the service worker
+// keeps for offline use.
 // It runs before the rest of main.js, and so before the module is fetched.
 const webKitProbe = `{
     const problems = [];
