@@ -13,8 +13,9 @@ ensurePackages "$WEB_TEST_PACKAGES"
 ensureNode
 
 site=$(scripts/build-web.sh | tail -n 1)
+# The npm packages of the tests, without running their install scripts (none needs one).
+ensureNodePackages web/tests
 cd web/tests
-npm ci --no-audit --no-fund --loglevel=error
 # The layout table (layout.json) and the page generator are in the web build, beside the site.
 root=$(cd ../.. && pwd)
 VESSMAR_SITE="$site" VESSMAR_WEB_BUILD="$root/build-web/build/web" \
