@@ -142,7 +142,8 @@ testNames() {
         /^};/ { slots = 0 }
         slots && /^[[:space:]]*void +[A-Z_]/ { print FILENAME ":" FNR ":" $0 }'
     ctest='\b(add_test\(NAME|vessmar_add_test\()\s*[^ )]*[A-Z-]'
-    node='\b(it|test)\(\s*[`"'"'"'][A-Z]'
+    # it('...') and test('...'), but not a regular expression's .test('...').
+    node='(^|[^.[:alnum:]_$])(it|test)\(\s*[`"'"'"'][A-Z]'
     # shellcheck disable=SC2086 # the lists are one path a line, and paths hold no blanks
     (cd "$root" && {
         [ -z "$cxx" ] || grep -HnE "$gtest" $cxx

@@ -53,7 +53,8 @@ good() {
     printf 'int twice(int value) {\n    return 2 * value;\n}\n' >"$repo/src/twice.cpp"
     printf 'TEST(Twice, doublesAValue) {}\n' >"$repo/src/twice_test.cpp"
     printf '#!/bin/sh\necho "$1"\n' >"$repo/scripts/say"
-    printf "const twice = (value) => 2 * value;\nconsole.log(twice(2));\n" >"$repo/web/main.js"
+    printf "const twice = (value) => 2 * value;\nconsole.log(twice(2), /A/.test('A'));\n" \
+        >"$repo/web/main.js"
     printf "import { it } from 'node:test';\n\nit('doubles a value', () => {});\n" \
         >"$repo/web/tests/twice.test.mjs"
     printf "const files = [@VESSMAR_FILES@];\nconsole.log(files, '@VESSMAR_CACHE@');\n" >"$repo/web/sw.js.in"
