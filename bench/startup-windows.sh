@@ -25,7 +25,8 @@ probe="$build/packaging/windows/tests/winprobe.exe"
 program="$build/win32/vessmar.exe"
 floor="$build/bench/win32/bare_window.exe"
 label="$build/bench/win32/bare_window_label.exe"
-export WINEPREFIX="$(cd "$build" && pwd)/wineprefix"
+WINEPREFIX="$(cd "$build" && pwd)/wineprefix"
+export WINEPREFIX
 results=$(mktemp)
 trap '"$wine" --stop; rm -f "$results"' EXIT
 

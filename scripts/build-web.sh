@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensurePackages $WEB_PACKAGES
+ensurePackages "$WEB_PACKAGES"
 
 site=${1:-build-web/site}
 # The preset "web" (CMakePresets.json) builds into build-web/build/.

@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2034 # the lists are for the scripts that source this file
 # Sourced by the other scripts: installs the Debian packages that are missing.
 
 # What building, testing and running need on Debian 12.
@@ -20,11 +21,16 @@ CROSS_PACKAGES="clang clang-tidy googletest g++-i686-linux-gnu g++-aarch64-linux
 # Chromium and Firefox on a private X server.
 WEB_PACKAGES="cmake ninja-build emscripten node-acorn librsvg2-bin python3"
 WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation webkit2gtk-driver xvfb xauth dbus xdotool orca at-spi2-core"
+# scripts/lint.sh checks the C++'s layout, the shell scripts (and the JavaScript with
+# eslint and prettier from npm, tools/lint/package-lock.json; see ensureNode).
+LINT_PACKAGES="clang-format shellcheck"
 
-# ensurePackages <package>... : apt-get installs those not yet installed.
+# ensurePackages <package>... : apt-get installs those not yet installed. An argument may
+# be a list of the names separated by blanks (ensurePackages "$BUILD_PACKAGES").
 ensurePackages() {
     missing=""
-    for package in "$@"; do
+    # shellcheck disable=SC2048 # splits the lists into names, which hold no blank
+    for package in $*; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing="$missing $package"
         fi
@@ -60,4 +66,15 @@ ensureNode() {
         return 0
     fi
     ensurePackages nodejs npm
+}
+
+# ensureNodePackages <folder> : the npm packages that <folder>/package-lock.json pins, in
+# <folder>/node_modules, installed without running their scripts; again only when the lock
+# file changed since (node_modules/.installed-lock.json is its copy at the last install).
+ensureNodePackages() {
+    ensureNode
+    if ! cmp -s "$1/package-lock.json" "$1/node_modules/.installed-lock.json"; then
+        (cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+        cp "$1/package-lock.json" "$1/node_modules/.installed-lock.json"
+    fi
 }

@@ -136,7 +136,7 @@ for installer in "$out"/*-setup.exe; do
 done
 
 # The Debian package.
-ensurePackages $BUILD_PACKAGES >&2
+ensurePackages "$BUILD_PACKAGES" >&2
 build=$work/build-linux
 cmake -S "$src" --preset run -B "$build" >&2
 cmake --build "$build" -j2 >&2
@@ -155,7 +155,9 @@ if [ -x "$src/scripts/build-web.sh" ]; then
 fi
 
 # In byte order of the names, whatever the locale's collation.
-sums() { (cd "$1" && files=$(LC_ALL=C ls) && sha256sum -- $files >SHA256SUMS); }
+sums() {
+    (cd "$1" && files=$(LC_ALL=C ls) && echo "$files" | xargs -d '\n' sha256sum -- >SHA256SUMS)
+}
 if [ -n "$unsigned" ]; then
     for file in "$out"/*.deb "$out"/*-web.zip; do
         [ -f "$file" ] && cp "$file" "$unsigned/"

@@ -13,7 +13,7 @@ if [ "${1:-}" = --web ]; then
     exec python3 web/hosting/serve.py "$site"
 fi
 
-ensurePackages $BUILD_PACKAGES
+ensurePackages "$BUILD_PACKAGES"
 
 # The preset "run" (CMakePresets.json) builds the program alone into build-run/.
 cmake --preset run

@@ -10,7 +10,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensurePackages $CROSS_PACKAGES
+ensurePackages "$CROSS_PACKAGES"
 
 # clang-tidy parses a cross build's sources as its compiler does. mingw-w64's GCC: the
 # target, and GCC's own C++ library headers, which clang does not find by itself.

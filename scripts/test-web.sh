@@ -10,7 +10,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-ensurePackages $WEB_TEST_PACKAGES
+ensurePackages "$WEB_TEST_PACKAGES"
 ensureNode
 # The languages the page's tests start WebKit in (web/tests/webkit.mjs).
 ensureLocales sv_SE.UTF-8 en_US.UTF-8
@@ -19,8 +19,9 @@ ensureLocales sv_SE.UTF-8 en_US.UTF-8
 python3 web/hosting/test_serve.py
 
 site=$(scripts/build-web.sh | tail -n 1)
+# The npm packages of the tests, without running their install scripts (none needs one).
+ensureNodePackages web/tests
 cd web/tests
-npm ci --no-audit --no-fund --loglevel=error
 # The layout table (layout.json) and the page generator are in the web build, beside the site.
 root=$(cd ../.. && pwd)
 VESSMAR_SITE="$site" VESSMAR_WEB_BUILD="$root/build-web/build/web" \

@@ -1,9 +1,13 @@
 #!/bin/sh
 # Builds vessmar and runs every test, on this machine and for the other targets,
 # installing whatever Debian packages are missing.
-#   scripts/test.sh           every test, clang-tidy, every target, the release
+#   scripts/test.sh           the code's habits (scripts/lint.sh), every test, clang-tidy,
+#                             every target, the release
 #   scripts/test.sh --quick   the inner loop: builds and runs the native calc/, form/ and
-#                             Qt tests but the endurance run and Orca (ctest --preset quick)
+#                             Qt tests but the endurance run and Orca (ctest --preset quick);
+#                             no lint.sh (about 10 s of processor time, and npm the first
+#                             time): the pre-commit hook (scripts/install-hooks.sh) checks
+#                             each commit's files instead
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -15,7 +19,13 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-ensurePackages $BUILD_PACKAGES $TEST_PACKAGES
+# The layout, lint and test-name checks first: they take seconds, the build minutes; and
+# that each of them finds what it is for.
+if ! $quick; then
+    scripts/lint.sh
+    scripts/tests/lint_test.sh
+fi
+ensurePackages "$BUILD_PACKAGES" "$TEST_PACKAGES"
 
 # The presets are in CMakePresets.json; "test" builds into build/.
 cmake --preset test

@@ -8,10 +8,10 @@
 # a signed program differs from its rebuild by its signature; README.md (Releases) says
 # how to check a signed one.
 set -eu
-[ $# -eq 1 ] && [ -f "$1/SHA256SUMS" ] || {
+if [ $# -ne 1 ] || [ ! -f "$1/SHA256SUMS" ]; then
     echo "usage: verify-release.sh DIR (a folder made by scripts/release.sh)" >&2
     exit 2
-}
+fi
 first=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 

@@ -314,7 +314,10 @@ label5.addEventListener('mousedown', (event) => {
 });
 label5.addEventListener('contextmenu', (event) => {
     event.preventDefault();
-    copyCommand.setAttribute('aria-disabled', String(!(calc?.copyCommandEnabled(label5.textContent) ?? false)));
+    copyCommand.setAttribute(
+        'aria-disabled',
+        String(!(calc?.copyCommandEnabled(label5.textContent) ?? false)),
+    );
     answerMenu.style.left = `${event.pageX}px`;
     answerMenu.style.top = `${event.pageY}px`;
     menuReturnsTo = document.activeElement;

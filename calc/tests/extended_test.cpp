@@ -27,7 +27,7 @@ double doubleFromBits(std::uint64_t bits) {
     return value;
 }
 
-TEST(ExtendedFromDouble, DecodesTheBitFields) {
+TEST(ExtendedFromDouble, decodesTheBitFields) {
     struct Case {
         std::uint64_t bits;
         Extended expected;
@@ -44,7 +44,7 @@ TEST(ExtendedFromDouble, DecodesTheBitFields) {
         EXPECT_EQ(Extended::fromDouble(doubleFromBits(c.bits)), c.expected) << std::hex << c.bits;
 }
 
-TEST(ExtendedArithmetic, WorkedExamples) {
+TEST(ExtendedArithmetic, workedExamples) {
     EXPECT_EQ(Extended::product(3.0, 0.5), Extended::fromDouble(1.5));
     EXPECT_EQ(Extended::product(1.0, 1.0), Extended(one, -63));
     EXPECT_EQ(Extended::quotient(1.0, Extended::fromDouble(3.0)),
@@ -58,7 +58,7 @@ TEST(ExtendedArithmetic, WorkedExamples) {
     EXPECT_EQ(Extended::product(big, big), Extended(0xFFFFFFFFFFFFF000, 42));
 }
 
-TEST(ExtendedArithmetic, TiesGoToEven) {
+TEST(ExtendedArithmetic, tiesGoToEven) {
     // (2^32 + 1) × (2^32 + 1) = 2^64 + 2^33 + 1: 65 bits whose dropped bit is a tie.
     const double a = 4294967297.0;
     // 2^64 + 2^33 + 1 >> 1 = 2^63 + 2^32 (even), remainder exactly one half: stays.
@@ -90,7 +90,7 @@ private:
     std::uint64_t m_spread;
 };
 
-TEST(ExtendedArithmetic, MatchesTheBitByBitReference) {
+TEST(ExtendedArithmetic, matchesTheBitByBitReference) {
     RandomDoubles someDouble(300);
     for (int round = 0; round < 20'000; ++round) {
         const double a = someDouble(round), b = someDouble(round + 1), c = someDouble(round + 2);
@@ -114,7 +114,7 @@ std::uint64_t toDoubleBits(Extended value) {
     return rounded ? bitsOf(*rounded) : overflows;
 }
 
-TEST(ExtendedToDouble, RoundsOnceToNearestWithTiesToEven) {
+TEST(ExtendedToDouble, roundsOnceToNearestWithTiesToEven) {
     struct Case {
         Extended value;
         std::uint64_t expected; // the Double's bits
@@ -148,7 +148,7 @@ TEST(ExtendedToDouble, RoundsOnceToNearestWithTiesToEven) {
             << std::hex << c.value.significand() << std::dec << " x 2^" << c.value.exponent();
 }
 
-TEST(ExtendedToDouble, MatchesTheX87ConversionOverTheWholeRange) {
+TEST(ExtendedToDouble, matchesTheX87ConversionOverTheWholeRange) {
     if constexpr (std::numeric_limits<long double>::digits != 64) {
         GTEST_SKIP() << "long double is not the 80-bit format here";
     } else {
@@ -173,7 +173,7 @@ TEST(ExtendedToDouble, MatchesTheX87ConversionOverTheWholeRange) {
 }
 
 #ifndef __SIZEOF_INT128__
-TEST(ExtendedArithmetic, MatchesTheSlowReferenceOnRandomAndExtremeSignificands) {
+TEST(ExtendedArithmetic, matchesTheSlowReferenceOnRandomAndExtremeSignificands) {
     GTEST_SKIP() << "no 128-bit whole numbers here; the bit-by-bit reference above runs";
 }
 #else
@@ -216,7 +216,7 @@ Extended slowQuotient(double a, Extended b) {
     return {kept, exponent};
 }
 
-TEST(ExtendedArithmetic, MatchesTheSlowReferenceOnRandomAndExtremeSignificands) {
+TEST(ExtendedArithmetic, matchesTheSlowReferenceOnRandomAndExtremeSignificands) {
     RandomDoubles someDouble(300);
     for (int round = 0; round < 2'000'000; ++round) {
         const double a = someDouble(round), b = someDouble(round + 1), c = someDouble(round + 2);

@@ -19,7 +19,7 @@ Extended fromInteger(std::uint64_t value) {
     return {value << shift, -shift};
 }
 
-TEST(ExactDecimal, ExpandsEveryDigit) {
+TEST(ExactDecimal, expandsEveryDigit) {
     struct Case {
         Extended value;
         DecimalForm expected;
@@ -46,7 +46,7 @@ TEST(ExactDecimal, ExpandsEveryDigit) {
     EXPECT_EQ(tiny.digits.substr(tiny.digits.size() - 5), "65625");
 }
 
-TEST(RoundTiesToEven, RoundsPadsAndCarries) {
+TEST(RoundTiesToEven, roundsPadsAndCarries) {
     struct Case {
         DecimalForm value;
         std::size_t count;
@@ -65,7 +65,7 @@ TEST(RoundTiesToEven, RoundsPadsAndCarries) {
         EXPECT_EQ(vessmar::roundTiesToEven(c.value, c.count), c.expected) << c.value.digits;
 }
 
-TEST(ShownDigits, RoundsToEighteenThenCutsToFifteen) {
+TEST(ShownDigits, roundsToEighteenThenCutsToFifteen) {
     struct Case {
         DecimalForm exact;
         DecimalForm expected;
@@ -90,7 +90,7 @@ TEST(ShownDigits, RoundsToEighteenThenCutsToFifteen) {
         EXPECT_EQ(vessmar::shownDigits(c.exact), c.expected) << c.why;
 }
 
-TEST(LayoutGeneral, FixedUpToFifteenIntegerDigitsAndDownToTenToTheMinusFour) {
+TEST(LayoutGeneral, fixedUpToFifteenIntegerDigitsAndDownToTenToTheMinusFour) {
     struct Case {
         DecimalForm form;
         const char *expected;
@@ -119,7 +119,7 @@ TEST(LayoutGeneral, FixedUpToFifteenIntegerDigitsAndDownToTenToTheMinusFour) {
         EXPECT_EQ(ascii(vessmar::layoutGeneral(c.form, u',')), c.expected) << c.expected;
 }
 
-TEST(FloatToStr, RendersValuesBuiltFromExactBits) {
+TEST(FloatToStr, rendersValuesBuiltFromExactBits) {
     const std::uint64_t one = std::uint64_t{1} << 63;
     struct Case {
         Extended value;
@@ -153,14 +153,14 @@ TEST(FloatToStr, RendersValuesBuiltFromExactBits) {
         EXPECT_EQ(ascii(vessmar::FloatToStr(c.value, {u','})), c.expected) << c.expected;
 }
 
-TEST(FloatToStr, WritesTheSeparatorOfTheSettingsUnchanged) {
+TEST(FloatToStr, writesTheSeparatorOfTheSettingsUnchanged) {
     const Extended value = Extended::fromDouble(0.25);
     EXPECT_EQ(vessmar::FloatToStr(value, {u'.'}), u"0.25");
     EXPECT_EQ(vessmar::FloatToStr(value, {u'\u066B'}), u"0\u066B25"); // Arabic decimal separator
     EXPECT_EQ(vessmar::FloatToStr(fromInteger(286), {u','}), u"286");
 }
 
-TEST(DecimalSeparatorFor, TakesExactlyOneCodeUnitElseAPoint) {
+TEST(DecimalSeparatorFor, takesExactlyOneCodeUnitElseAPoint) {
     EXPECT_EQ(vessmar::decimalSeparatorFor(u","), u',');
     EXPECT_EQ(vessmar::decimalSeparatorFor(u"."), u'.');
     EXPECT_EQ(vessmar::decimalSeparatorFor(u"\u066B"), u'\u066B');

@@ -80,7 +80,7 @@ protected:
 };
 std::vector<std::vector<std::string>> *BinomialAnswers::exact = nullptr;
 
-TEST_F(BinomialAnswers, ExactBelowTenToTheFifteenOtherwiseScientificWithinOneUnit) {
+TEST_F(BinomialAnswers, exactBelowTenToTheFifteenOtherwiseScientificWithinOneUnit) {
     std::vector<std::pair<int, int>> higher, lower, large;
     for (int n = 0; n <= maxN; ++n) {
         for (int k = 0; k <= n; ++k) {
@@ -116,7 +116,7 @@ TEST_F(BinomialAnswers, ExactBelowTenToTheFifteenOtherwiseScientificWithinOneUni
     EXPECT_EQ(lower.front(), std::make_pair(71, 19));
 }
 
-TEST_F(BinomialAnswers, NamedCases) {
+TEST_F(BinomialAnswers, namedCases) {
     // C(55, 22) = 1 05153 3133 ...: exactly halfway at the 16th digit, shown rounded up.
     const std::string &halfway = (*exact)[55][22];
     ASSERT_EQ(halfway.substr(15), std::string(1, '5').append(halfway.size() - 16, '0'));
@@ -136,7 +136,7 @@ Extended inDoubles(int n, int k) {
     return slowfloat::quotient(Extended::fromDouble(factorial(n)), divisor, 53);
 }
 
-TEST(ExtendedQuotient, MattersFirstAt62And24) {
+TEST(ExtendedQuotient, mattersFirstAt62And24) {
     // The same answers with the divisor and the quotient formed as Doubles.
     std::pair<int, int> firstDifference{-1, -1};
     for (int n = 0; n <= maxN && firstDifference.first < 0; ++n) {
@@ -151,7 +151,7 @@ TEST(ExtendedQuotient, MattersFirstAt62And24) {
     EXPECT_EQ(firstDifference, std::make_pair(62, 24));
 }
 
-TEST(TwoStageRounding, SevenReachableAnswersEndHigherThanOneRoundingToFifteenDigits) {
+TEST(TwoStageRounding, sevenReachableAnswersEndHigherThanOneRoundingToFifteenDigits) {
     // Pairs that give the same quotient (k and n - k swapped) count as one answer.
     std::vector<std::pair<int, int>> pairs;
     std::vector<Extended> answers;
@@ -185,7 +185,7 @@ TEST(TwoStageRounding, SevenReachableAnswersEndHigherThanOneRoundingToFifteenDig
     return {static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64};
 }
 
-TEST(CrossCheck, ProductAndQuotientMatchTheX87UnitOnEveryReachableAnswer) {
+TEST(CrossCheck, productAndQuotientMatchTheX87UnitOnEveryReachableAnswer) {
     if constexpr (std::numeric_limits<long double>::digits != 64) {
         GTEST_SKIP() << "long double is not the 80-bit format here";
     } else {
@@ -200,7 +200,7 @@ TEST(CrossCheck, ProductAndQuotientMatchTheX87UnitOnEveryReachableAnswer) {
     }
 }
 
-TEST(CrossCheck, EighteenDigitsMatchTheCLibraryOnEveryReachableAnswer) {
+TEST(CrossCheck, eighteenDigitsMatchTheCLibraryOnEveryReachableAnswer) {
 #if defined(__GLIBC__) && (defined(__x86_64__) || defined(__i386__))
     for (auto [n, k] : reachablePairs()) {
         const Extended q = answerValue(n, k);

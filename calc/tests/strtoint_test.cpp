@@ -29,7 +29,7 @@ void PrintTo(const ReadCase &c, std::ostream *out) {
 
 class ReadWholeNumber : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadWholeNumber, GivesTheValueOrRefuses) {
+TEST_P(ReadWholeNumber, givesTheValueOrRefuses) {
     const ReadCase &c = GetParam();
     if (c.expected)
         EXPECT_EQ(StrToInt(c.text), *c.expected);
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{u"$000000001", 1}, ReadCase{u"$00000000FFFFFFFF", -1},
                     ReadCase{u"$100000000", std::nullopt}));
 
-TEST(ReadWholeNumber, EveryDecimalTextOfTheRangeEdgesReadsBack) {
+TEST(ReadWholeNumber, everyDecimalTextOfTheRangeEdgesReadsBack) {
     for (std::int64_t value :
          {std::int64_t{minInt}, std::int64_t{minInt} + 1, std::int64_t{-1}, std::int64_t{0},
           std::int64_t{1}, std::int64_t{maxInt} - 1, std::int64_t{maxInt}}) {
@@ -92,7 +92,7 @@ TEST(ReadWholeNumber, EveryDecimalTextOfTheRangeEdgesReadsBack) {
     }
 }
 
-TEST(ReadWholeNumber, RefusesAHugePastedTextAndQuotesOnlyItsStart) {
+TEST(ReadWholeNumber, refusesAHugePastedTextAndQuotesOnlyItsStart) {
     // Ten million characters on purpose here and below.
     // NOLINTNEXTLINE(bugprone-string-constructor)
     const std::u16string pasted(10'000'000, u'9');

@@ -20,7 +20,9 @@ displayFile="$WINEPREFIX/.display"
 xvfbPidFile="$WINEPREFIX/.xvfb.pid"
 
 if [ "${1:-}" = --stop ]; then
-    [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+    if [ -d "$WINEPREFIX" ]; then
+        wineserver -k 2>/dev/null || true
+    fi
     if [ -f "$xvfbPidFile" ]; then
         kill "$(cat "$xvfbPidFile")" 2>/dev/null || true
         rm -f "$xvfbPidFile" "$displayFile"

@@ -15,7 +15,7 @@ bool overlap(const Rect &a, const Rect &b) {
     return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
 }
 
-TEST(Layout, NoTwoComponentsOverlapAndAllFitTheClientArea) {
+TEST(Layout, noTwoComponentsOverlapAndAllFitTheClientArea) {
     const vessmar::Size client = vessmar::windowLayout.clientSize;
     for (std::size_t i = 0; i < componentLayout.size(); ++i) {
         const Rect &rect = componentLayout[i].rect;
@@ -28,7 +28,7 @@ TEST(Layout, NoTwoComponentsOverlapAndAllFitTheClientArea) {
     }
 }
 
-TEST(Layout, ThreeComponentsTakeTheFocusInTabOrderAndLabelsNone) {
+TEST(Layout, threeComponentsTakeTheFocusInTabOrderAndLabelsNone) {
     std::string order;
     for (const vessmar::ComponentRow *row : vessmar::tabStops()) {
         ASSERT_NE(row, nullptr);
@@ -39,7 +39,7 @@ TEST(Layout, ThreeComponentsTakeTheFocusInTabOrderAndLabelsNone) {
         EXPECT_EQ(row.kind == ComponentKind::Label, row.tabOrder < 0) << row.name;
 }
 
-TEST(Layout, EachFieldFollowsTheLabelThatNamesItOnItsLine) {
+TEST(Layout, eachFieldFollowsTheLabelThatNamesItOnItsLine) {
     for (std::size_t i = 0; i < componentLayout.size(); ++i) {
         const auto &row = componentLayout[i];
         if (row.kind != ComponentKind::Edit) {
@@ -62,7 +62,7 @@ TEST(Layout, EachFieldFollowsTheLabelThatNamesItOnItsLine) {
     EXPECT_EQ(vessmar::fieldName(*vessmar::findComponent("Button1")), "");
 }
 
-TEST(Layout, FindsComponentsByName) {
+TEST(Layout, findsComponentsByName) {
     ASSERT_NE(vessmar::findComponent("Label5"), nullptr);
     EXPECT_EQ(std::string(vessmar::findComponent("Label5")->text), "vänta!");
     EXPECT_EQ(vessmar::findComponent("Label1")->rect, (Rect{37, 14, 97, 16}));

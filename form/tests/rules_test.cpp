@@ -13,7 +13,7 @@ namespace {
 
 using namespace vessmar;
 
-TEST(KeyAction, TheCommandKeyCopiesLikeCtrlAndModifiedArrowsAreLeftAlone) {
+TEST(KeyAction, theCommandKeyCopiesLikeCtrlAndModifiedArrowsAreLeftAlone) {
     const Modifiers none{}, shift{true}, ctrl{false, true}, alt{false, false, true},
         meta{false, false, false, true};
     struct Case {
@@ -54,7 +54,7 @@ struct RecordingTarget : KeyTarget {
     void copyAnswer() override { done += "copy;"; }
 };
 
-TEST(HandleKey, CarriesTheActionOutAndLeavesTheOwnHandlingItsKeys) {
+TEST(HandleKey, carriesTheActionOutAndLeavesTheOwnHandlingItsKeys) {
     struct Case {
         const char *component;
         Key key;
@@ -81,7 +81,7 @@ TEST(HandleKey, CarriesTheActionOutAndLeavesTheOwnHandlingItsKeys) {
     }
 }
 
-TEST(FocusTarget, CyclesThroughTheTabStopsAndIsEmptyForEverythingElse) {
+TEST(FocusTarget, cyclesThroughTheTabStopsAndIsEmptyForEverythingElse) {
     EXPECT_EQ(focusTarget("Edit1", KeyAction::FocusNext), "Edit2");
     EXPECT_EQ(focusTarget("Button1", KeyAction::FocusNext), "Edit1");
     EXPECT_EQ(focusTarget("Edit1", KeyAction::FocusPrevious), "Button1");
@@ -89,7 +89,7 @@ TEST(FocusTarget, CyclesThroughTheTabStopsAndIsEmptyForEverythingElse) {
     EXPECT_EQ(focusTarget("Label1", KeyAction::FocusNext), "");
 }
 
-TEST(RefusesTyped, TakesDigitsAndEditingKeysAndRefusesAWholeTextForOneCharacter) {
+TEST(RefusesTyped, takesDigitsAndEditingKeysAndRefusesAWholeTextForOneCharacter) {
     for (std::u16string_view taken :
          {u"", u"0", u"9", u"0123456789", u"\b", u"\x01", u"\x7F", u"\r"})
         EXPECT_FALSE(refusesTyped(taken));
@@ -98,7 +98,7 @@ TEST(RefusesTyped, TakesDigitsAndEditingKeysAndRefusesAWholeTextForOneCharacter)
         EXPECT_TRUE(refusesTyped(refused));
 }
 
-TEST(AnswerLabel, CopiesAndAnnouncesTheCaptionExactlyAsShown) {
+TEST(AnswerLabel, copiesAndAnnouncesTheCaptionExactlyAsShown) {
     EXPECT_FALSE(isAnswer(u"vänta!"));
     EXPECT_TRUE(isAnswer(u"vänta")); // not a prefix comparison
     EXPECT_FALSE(answerToCopy(u"vänta!").has_value());
@@ -109,7 +109,7 @@ TEST(AnswerLabel, CopiesAndAnnouncesTheCaptionExactlyAsShown) {
     EXPECT_EQ(answerAnnouncement(u""), u"Svar: ");
 }
 
-TEST(Names, EveryKeyAndActionHasItsOwn) {
+TEST(Names, everyKeyAndActionHasItsOwn) {
     EXPECT_EQ(keyName(Key::Enter), "Enter");
     EXPECT_EQ(keyName(Key::Other), "Other");
     EXPECT_EQ(actionName(KeyAction::FocusPrevious), "FocusPrevious");

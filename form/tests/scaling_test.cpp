@@ -18,7 +18,7 @@ using vessmar::scaleValue;
 using vessmar::Size;
 using vessmar::windowLayout;
 
-TEST(ScaleValue, RoundsHalvesAwayFromZero) {
+TEST(ScaleValue, roundsHalvesAwayFromZero) {
     struct Case {
         int value, newDpi, oldDpi, expected;
     };
@@ -36,7 +36,7 @@ TEST(ScaleValue, RoundsHalvesAwayFromZero) {
             << c.value << " from " << c.oldDpi << " to " << c.newDpi;
 }
 
-TEST(ScaleRect, ScalesEdgesSoNeighboursStayAligned) {
+TEST(ScaleRect, scalesEdgesSoNeighboursStayAligned) {
     struct Case {
         Rect at96;
         Rect at144;
@@ -55,7 +55,7 @@ TEST(ScaleRect, ScalesEdgesSoNeighboursStayAligned) {
     }
 }
 
-TEST(ScaleSize, ScalesTheClientArea) {
+TEST(ScaleSize, scalesTheClientArea) {
     EXPECT_EQ(scaleSize({319, 303}, 144, 96), (vessmar::Size{479, 455}));
     EXPECT_EQ(scaleSize({319, 303}, 96, 96), (vessmar::Size{319, 303}));
 }
@@ -70,7 +70,7 @@ Rect direct(const Rect &design, int dpi) {
     return {left, top, direct(design.right(), dpi) - left, direct(design.bottom(), dpi) - top};
 }
 
-TEST(ScaleFromDesign, EveryHopGivesTheWindowCreatedAtThatResolution) {
+TEST(ScaleFromDesign, everyHopGivesTheWindowCreatedAtThatResolution) {
     // Why from the design values: scaling each move's rounded values again drifted. After
     // 96 → 144 → 120 → 96 the window font was 14 px instead of 13 (19.5 → 20, 16.67 → 17,
     // 13.6 → 14), Label11's 10 instead of 9, Edit1 (62, 34, 32 × 20) instead of
@@ -98,7 +98,7 @@ TEST(ScaleFromDesign, EveryHopGivesTheWindowCreatedAtThatResolution) {
     }
 }
 
-TEST(ScaleFromDesign, KnownFiguresAtTheUsualResolutions) {
+TEST(ScaleFromDesign, knownFiguresAtTheUsualResolutions) {
     struct Case {
         int dpi;
         int windowFont, label11Font;

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(ErrorBoxText, AppendsAPeriodOnlyAfterACharacterAboveIt) {
+TEST(ErrorBoxText, appendsAPeriodOnlyAfterACharacterAboveIt) {
     struct Case {
         std::u16string_view message, shown;
     };

@@ -43,7 +43,7 @@ void expectFingerSized(int dpi) {
     }
 }
 
-TEST(TouchDpi, FillsAPhonesWidthInPortrait) {
+TEST(TouchDpi, fillsAPhonesWidthInPortrait) {
     // Every phone of 360 to 430 CSS px, at every height a portrait viewport has.
     for (int width = 360; width <= 430; ++width) {
         for (int height : {width + 200, 640, 740, 844, 932}) {
@@ -56,7 +56,7 @@ TEST(TouchDpi, FillsAPhonesWidthInPortrait) {
     }
 }
 
-TEST(TouchDpi, FitsAPhonesHeightInLandscape) {
+TEST(TouchDpi, fitsAPhonesHeightInLandscape) {
     // The same phones turned: wide enough, and from the height at which the fingers'
     // targets fit on, the window fits the height exactly.
     const int lowest = windowAt(touchTargetDpi()).height;
@@ -76,7 +76,7 @@ TEST(TouchDpi, FitsAPhonesHeightInLandscape) {
     }
 }
 
-TEST(TouchDpi, NeverScrollsSidewaysWhereTheDesignDoesNot) {
+TEST(TouchDpi, neverScrollsSidewaysWhereTheDesignDoesNot) {
     // Narrower than a phone the width wins over the targets; narrower than the window
     // itself it stays the design's.
     for (int width = 200; width < 360; ++width) {
@@ -90,7 +90,7 @@ TEST(TouchDpi, NeverScrollsSidewaysWhereTheDesignDoesNot) {
     }
 }
 
-TEST(TouchDpi, StopsAtTwiceTheDesignOnLargeScreens) {
+TEST(TouchDpi, stopsAtTwiceTheDesignOnLargeScreens) {
     for (const Size viewport :
          {Size{1024, 768}, Size{768, 1024}, Size{1366, 1024}, Size{3840, 2160}})
         EXPECT_EQ(touchDpi(viewport.width, viewport.height), touchMaxDpi)
@@ -98,7 +98,7 @@ TEST(TouchDpi, StopsAtTwiceTheDesignOnLargeScreens) {
     EXPECT_EQ(touchMaxDpi, 2 * touchDesignDpi);
 }
 
-TEST(TouchDpi, IsTheSmallerOfWhatWidthAndHeightAllow) {
+TEST(TouchDpi, isTheSmallerOfWhatWidthAndHeightAllow) {
     // The page chooses each from its own media queries and takes the smaller: the same.
     for (int width = 300; width <= 700; width += 7)
         for (int height = 300; height <= 700; height += 11)
@@ -111,7 +111,7 @@ TEST(TouchDpi, IsTheSmallerOfWhatWidthAndHeightAllow) {
     }
 }
 
-TEST(TouchTargetDpi, IsTheSmallestFromWhichEveryTargetFits) {
+TEST(TouchTargetDpi, isTheSmallestFromWhichEveryTargetFits) {
     const int dpi = touchTargetDpi();
     for (int larger = dpi; larger <= touchMaxDpi; ++larger)
         expectFingerSized(larger);
@@ -127,7 +127,7 @@ TEST(TouchTargetDpi, IsTheSmallestFromWhichEveryTargetFits) {
     EXPECT_GT(dpi, touchDesignDpi);
 }
 
-TEST(TouchFontHeight, ScalesFromTheDesignAndRaisesFieldsToTheirMinimum) {
+TEST(TouchFontHeight, scalesFromTheDesignAndRaisesFieldsToTheirMinimum) {
     struct Case {
         const char *name;
         int dpi;

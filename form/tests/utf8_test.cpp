@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(FromUtf8, DecodesWellFormedTextAndReplacesEveryBadByte) {
+TEST(FromUtf8, decodesWellFormedTextAndReplacesEveryBadByte) {
     struct Case {
         std::string_view utf8;
         std::u16string_view utf16;
@@ -27,7 +27,7 @@ TEST(FromUtf8, DecodesWellFormedTextAndReplacesEveryBadByte) {
 // Each length of sequence at both of its edges, surrogate pairs at both ends of the
 // planes above the first, and every way a surrogate can stand without its partner. The
 // well-formed cases also decode back to what they were.
-TEST(ToUtf8, EncodesEveryCodePointAndReplacesAnUnpairedSurrogate) {
+TEST(ToUtf8, encodesEveryCodePointAndReplacesAnUnpairedSurrogate) {
     struct Case {
         std::u16string_view utf16;
         std::string_view utf8;

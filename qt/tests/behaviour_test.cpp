@@ -70,7 +70,8 @@ Qt::KeyboardModifiers qtModifiers(Modifiers held) {
 // the release.
 void typeCharacter(QWidget *field, char16_t character) {
     const QString text(QChar{character});
-    const int key = character < 0x80 ? int{QChar(character).toUpper().unicode()} : int{Qt::Key_unknown};
+    const int key =
+        character < 0x80 ? int{QChar(character).toUpper().unicode()} : int{Qt::Key_unknown};
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(field, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);

@@ -118,7 +118,8 @@ done
 
 # The sums: one line for every other file, and they check.
 listed=$(cut -d' ' -f3- "$out/SHA256SUMS" | sort | tr '\n' ' ')
-present=$(cd "$out" && ls | grep -v '^SHA256SUMS$' | sort | tr '\n' ' ')
+present=$(cd "$out" && for file in *; do [ "$file" = SHA256SUMS ] || echo "$file"; done |
+    sort | tr '\n' ' ')
 check "SHA256SUMS lists every download" test "$listed" = "$present"
 check "sha256sum -c passes in the release folder" sh -c 'cd "$1" && sha256sum -c SHA256SUMS' - "$out"
 printf 'x' >>"$out/vessmar_${version}_amd64.deb"

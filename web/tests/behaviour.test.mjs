@@ -28,7 +28,9 @@ const here = fileURLToPath(new URL('.', import.meta.url));
 // The table's rows by kind, each with its line; fields unescaped as the table says.
 function behaviourTable() {
     const unescape = (field) =>
-        field === '\\e' ? '' : field.replace(/\\(.)/g, (_, c) => ({ t: '\t', n: '\n', '\\': '\\' })[c]);
+        field === '\\e'
+            ? ''
+            : field.replace(/\\(.)/g, (_, c) => ({ t: '\t', n: '\n', '\\': '\\' })[c]);
     const rows = { press: [], key: [], type: [], paste: [], copy: [] };
     readFileSync(resolve(here, '../../form/tests/behaviour.tsv'), 'utf8')
         .split('\n')
@@ -93,7 +95,9 @@ for (const kind of browserKinds) {
                 const at = `behaviour.tsv:${row.line}`;
                 const language = languageOf[separator];
                 if (pages[language] === undefined) {
-                    pages[language] = await openPage(await browserFor(language), site.url, { language });
+                    pages[language] = await openPage(await browserFor(language), site.url, {
+                        language,
+                    });
                     await waitForModule(pages[language].page);
                 }
                 const { page } = pages[language];
@@ -141,7 +145,8 @@ for (const kind of browserKinds) {
                 await page.$eval('#Label5', (label) => (label.textContent = 'vänta!'));
                 await page.focus(`#${focus}`);
                 await page.evaluate(() => {
-                    for (const id of ['Edit1', 'Edit2']) document.getElementById(id).setSelectionRange(0, 0);
+                    for (const id of ['Edit1', 'Edit2'])
+                        document.getElementById(id).setSelectionRange(0, 0);
                 });
                 const { key, modifiers } = chord(keys);
                 await pressKey(page, key, modifiers);
@@ -153,7 +158,8 @@ for (const kind of browserKinds) {
                 // keyboard out. Firefox then sends the page no more keys: a new page.
                 const wraps =
                     key === 'Tab' &&
-                    Math.abs(tabStops.indexOf(focusAfter) - tabStops.indexOf(focus)) === tabStops.length - 1;
+                    Math.abs(tabStops.indexOf(focusAfter) - tabStops.indexOf(focus)) ===
+                        tabStops.length - 1;
                 if (wraps) {
                     // MiniBrowser's toolbar takes no focus: WebKit gives it back to the page
                     // at its other end at once, where the table's window wraps to.
@@ -166,8 +172,11 @@ for (const kind of browserKinds) {
                 }
                 assert.equal(state.focus, focusAfter, at);
                 if (focusAfter !== focus && focusAfter !== 'Button1') {
-                    const selected = await page.$eval(`#${focusAfter}`, (edit) =>
-                        edit.value.slice(edit.selectionStart, edit.selectionEnd) === edit.value);
+                    const selected = await page.$eval(
+                        `#${focusAfter}`,
+                        (edit) =>
+                            edit.value.slice(edit.selectionStart, edit.selectionEnd) === edit.value,
+                    );
                     assert.ok(selected, `${at}: the whole text selected`);
                 }
             }
@@ -176,7 +185,10 @@ for (const kind of browserKinds) {
         });
 
         it('takes typed and pasted text as the table says', async () => {
-            const { page, assertNoProblems, close } = await openPage(await browserFor('sv-SE'), site.url);
+            const { page, assertNoProblems, close } = await openPage(
+                await browserFor('sv-SE'),
+                site.url,
+            );
             await waitForModule(page);
             for (const row of table.type) {
                 const [field, before, typed, after, hint] = row.fields;
@@ -184,7 +196,9 @@ for (const kind of browserKinds) {
                 await page.$eval('#Hint', (shown) => (shown.hidden = true));
                 await page.$eval(`#${field}`, (edit, value) => (edit.value = value), before);
                 await page.focus(`#${field}`);
-                await page.$eval(`#${field}`, (edit) => edit.setSelectionRange(edit.value.length, edit.value.length));
+                await page.$eval(`#${field}`, (edit) =>
+                    edit.setSelectionRange(edit.value.length, edit.value.length),
+                );
                 let hinted = false;
                 for (const character of typed) {
                     await page.keyboard.type(character);
@@ -200,7 +214,11 @@ for (const kind of browserKinds) {
                 await page.focus(`#${field}`);
                 await pressKey(page, 'KeyA', ['Control']);
                 await pressKey(page, 'KeyV', ['Control']);
-                assert.equal(await page.$eval(`#${field}`, (edit) => edit.value), after, `behaviour.tsv:${row.line}`);
+                assert.equal(
+                    await page.$eval(`#${field}`, (edit) => edit.value),
+                    after,
+                    `behaviour.tsv:${row.line}`,
+                );
             }
             assertNoProblems();
             await close();
@@ -232,9 +250,15 @@ for (const kind of browserKinds) {
                 const item = await page.evaluate(() => ({
                     open: !document.getElementById('AnswerMenu').hidden,
                     text: document.getElementById('CopyCommand').textContent,
-                    greyed: document.getElementById('CopyCommand').getAttribute('aria-disabled') === 'true',
+                    greyed:
+                        document.getElementById('CopyCommand').getAttribute('aria-disabled') ===
+                        'true',
                 }));
-                assert.deepEqual(item, { open: true, text: 'Kopiera', greyed: offered === 'greyed' }, at);
+                assert.deepEqual(
+                    item,
+                    { open: true, text: 'Kopiera', greyed: offered === 'greyed' },
+                    at,
+                );
                 if (offered === 'enabled') await page.click('#CopyCommand');
                 else await pressKey(page, 'Escape');
                 assert.equal(await clipboardText(page), expected, `${at}: by the menu`);

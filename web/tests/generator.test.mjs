@@ -101,7 +101,7 @@ const faults = [
         message: /index\.html\.in: a comment without its end/,
     },
     {
-        fault: 'what the table decides left out (the components\' places)',
+        fault: "what the table decides left out (the components' places)",
         file: 'vessmar.css.in',
         from: '/*{{componentRules}}*/\n',
         to: '',
@@ -164,7 +164,7 @@ const faults = [
         message: /components\.html\.in: no template for Button1, a Button/,
     },
     {
-        fault: 'the lines\' element template left out',
+        fault: "the lines' element template left out",
         file: 'components.html.in',
         from: /^<template data-kind="Line">.*\n/m,
         to: '',
@@ -178,7 +178,7 @@ const faults = [
         message: /components\.html\.in for Button1: no placeholder \{\{tabindex\}\}/,
     },
     {
-        fault: 'an element template for another kind\'s placeholder',
+        fault: "an element template for another kind's placeholder",
         file: 'components.html.in',
         from: '<span id="{{name}}">{{text}}</span>',
         to: '<span id="{{name}}"{{tabindex}}>{{text}}</span>',

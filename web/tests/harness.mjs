@@ -15,9 +15,7 @@ import { launchWebKit, webKitMissing } from './webkit.mjs';
 const here = fileURLToPath(new URL('.', import.meta.url));
 
 // The site folder that scripts/test-web.sh built.
-export const siteFolder = resolve(
-    process.env.VESSMAR_SITE ?? join(here, '../../build-web/site'),
-);
+export const siteFolder = resolve(process.env.VESSMAR_SITE ?? join(here, '../../build-web/site'));
 
 // The web build's own folder, beside the site: the layout table as the page generator
 // wrote it (layout.json), the generator itself and the manifest template it was given.
@@ -166,7 +164,8 @@ export async function openPage(
     context ??= ownContext ? await browser.createBrowserContext() : browser.defaultBrowserContext();
     const page = await context.newPage();
     const problems = [];
-    if (browser.kind === 'webkit') return openWebKitPage(page, context, problems, url, { viewport, ownContext });
+    if (browser.kind === 'webkit')
+        return openWebKitPage(page, context, problems, url, { viewport, ownContext });
     page.on('console', (message) => {
         if (message.type() === 'error') problems.push(`console: ${message.text()}`);
     });
@@ -221,7 +220,8 @@ async function openWebKitPage(page, context, problems, url, { viewport, ownConte
         async close() {
             await page.drain();
             await (ownContext ? context.close() : page.close());
-            if (asserted) assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
+            if (asserted)
+                assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
         },
     };
 }

@@ -60,7 +60,9 @@ const scaleForTouch = (value, dpi, designDpi) =>
 
 // The folder the screenshots go to.
 function artifacts() {
-    const folder = resolve(process.env.VESSMAR_ARTIFACTS ?? join(here, '../../build-web/test-output'));
+    const folder = resolve(
+        process.env.VESSMAR_ARTIFACTS ?? join(here, '../../build-web/test-output'),
+    );
     mkdirSync(folder, { recursive: true });
     return folder;
 }
@@ -94,11 +96,6 @@ function measureWindow(page) {
 // A cache name of the service worker: its version, then the registration's scope.
 const cacheScope = (name) => name.slice(name.indexOf(' ') + 1);
 
-
-async function clickOk(page) {
-    await page.click('#BoxOk');
-    await settle(page);
-}
 
 async function changeLanguage(browser, page, language) {
     if (browser.kind === 'chromium') {
@@ -153,7 +150,9 @@ for (const kind of browserKinds) {
             await waitForModule(page);
             const focus = () => page.evaluate(() => document.activeElement?.id ?? '');
             const selection = (id) =>
-                page.$eval(`#${id}`, (edit) => edit.value.slice(edit.selectionStart, edit.selectionEnd));
+                page.$eval(`#${id}`, (edit) =>
+                    edit.value.slice(edit.selectionStart, edit.selectionEnd),
+                );
 
             // At load: Edit1 with its whole text selected.
             assert.equal(await focus(), 'Edit1');
@@ -165,7 +164,8 @@ for (const kind of browserKinds) {
             assert.equal(await selection('Edit2'), '');
 
             // The default-button look exactly while the button has the focus.
-            const look = () => page.$eval('#Button1', (button) => getComputedStyle(button).borderTopColor);
+            const look = () =>
+                page.$eval('#Button1', (button) => getComputedStyle(button).borderTopColor);
             await page.focus('#Edit1');
             const unfocused = await look();
             await page.focus('#Button1');
@@ -178,7 +178,8 @@ for (const kind of browserKinds) {
             // focus, so WebKit gives it back to the page's first field at once.
             await page.focus('#Button1');
             await pressKey(page, 'Tab');
-            const outside = kind === 'webkit' ? ['Edit2', 'Button1'] : ['Edit1', 'Edit2', 'Button1'];
+            const outside =
+                kind === 'webkit' ? ['Edit2', 'Button1'] : ['Edit1', 'Edit2', 'Button1'];
             assert.ok(!outside.includes(await focus()), 'Tab leaves');
             assertNoProblems();
             await close();
@@ -300,10 +301,14 @@ for (const kind of browserKinds) {
             // Each way of using the menu, before the first answer and after answers.
             const ways = [
                 ['Kopiera clicked', () => page.click('#CopyCommand'), true],
-                ['Down and Enter', async () => {
-                    await pressKey(page, 'ArrowDown');
-                    await pressKey(page, 'Enter');
-                }, true],
+                [
+                    'Down and Enter',
+                    async () => {
+                        await pressKey(page, 'ArrowDown');
+                        await pressKey(page, 'Enter');
+                    },
+                    true,
+                ],
                 ['Esc', () => pressKey(page, 'Escape'), false],
             ];
             for (const [n, k, answer] of [
@@ -366,13 +371,20 @@ for (const kind of browserKinds) {
                 ['the Clipboard API', () => {}],
                 [
                     'no Clipboard API',
-                    () => Object.defineProperty(navigator, 'clipboard', { value: undefined, configurable: true }),
+                    () =>
+                        Object.defineProperty(navigator, 'clipboard', {
+                            value: undefined,
+                            configurable: true,
+                        }),
                 ],
                 [
                     'a refusing Clipboard API',
                     () =>
                         Object.defineProperty(navigator, 'clipboard', {
-                            value: { writeText: () => Promise.reject(new DOMException('no', 'NotAllowedError')) },
+                            value: {
+                                writeText: () =>
+                                    Promise.reject(new DOMException('no', 'NotAllowedError')),
+                            },
                             configurable: true,
                         }),
                 ],
@@ -387,7 +399,9 @@ for (const kind of browserKinds) {
                         elements: document.body.querySelectorAll('*').length,
                         selected: getSelection().toString(),
                     }));
-                await page.evaluate(() => getSelection().selectAllChildren(document.getElementById('Label11')));
+                await page.evaluate(() =>
+                    getSelection().selectAllChildren(document.getElementById('Label11')),
+                );
                 const before = await state();
                 assert.equal(before.selected, 'Vemtra 2022', way);
                 await pressKey(page, 'KeyC', ['Control']);
@@ -570,23 +584,36 @@ for (const kind of browserKinds) {
                 await drawAsOnTouchScreen(browser, page);
                 await waitForModule(page);
                 // Pinch zoom stays the user's.
-                const viewportMeta = await page.$eval('meta[name="viewport"]', (meta) => meta.content);
+                const viewportMeta = await page.$eval(
+                    'meta[name="viewport"]',
+                    (meta) => meta.content,
+                );
                 assert.doesNotMatch(viewportMeta, /maximum-scale|user-scalable/);
                 for (const [screen, width, height, fills] of screens) {
                     await page.setViewport(touchViewport(width, height));
                     await page.evaluate(() => document.fonts.ready);
                     await settle(page);
-                    const dpi = Math.min(stepAt(touch.widthSteps, width), stepAt(touch.heightSteps, height));
+                    const dpi = Math.min(
+                        stepAt(touch.widthSteps, width),
+                        stepAt(touch.heightSteps, height),
+                    );
                     const at = (value) => scaleForTouch(value, dpi, designDpi);
                     const measured = await measureWindow(page);
-                    if (emulatesTouch(browser)) assert.ok(measured.coarse, `${screen}: a touch screen`);
-                    const client = { width: at(design.clientSize.width), height: at(design.clientSize.height) };
+                    if (emulatesTouch(browser))
+                        assert.ok(measured.coarse, `${screen}: a touch screen`);
+                    const client = {
+                        width: at(design.clientSize.width),
+                        height: at(design.clientSize.height),
+                    };
                     assert.deepEqual(measured.client, client, `${screen}: the window at ${dpi}`);
                     if (fills !== null) {
                         const side = fills === 'width' ? width : height;
                         assert.equal(client[fills], side, `${screen}: fills the ${fills}`);
                     }
-                    assert.ok(measured.scrollWidth <= width, `${screen}: scrollWidth ${measured.scrollWidth}`);
+                    assert.ok(
+                        measured.scrollWidth <= width,
+                        `${screen}: scrollWidth ${measured.scrollWidth}`,
+                    );
                     for (const [name, row] of Object.entries(rows)) {
                         const seen = measured[name];
                         const where = `${screen} ${name}`;
@@ -594,11 +621,25 @@ for (const kind of browserKinds) {
                         assert.equal(seen.top, at(row.top), `${where} top`);
                         assert.ok(seen.left + seen.width <= client.width, `${where} inside`);
                         if (row.kind === 'Label') continue;
-                        assert.equal(seen.width, at(row.left + row.width) - at(row.left), `${where} width`);
-                        assert.equal(seen.height, at(row.top + row.height) - at(row.top), `${where} height`);
-                        assert.ok(seen.width >= targetSize && seen.height >= targetSize, `${where} size`);
+                        assert.equal(
+                            seen.width,
+                            at(row.left + row.width) - at(row.left),
+                            `${where} width`,
+                        );
+                        assert.equal(
+                            seen.height,
+                            at(row.top + row.height) - at(row.top),
+                            `${where} height`,
+                        );
+                        assert.ok(
+                            seen.width >= targetSize && seen.height >= targetSize,
+                            `${where} size`,
+                        );
                         if (row.kind === 'Edit') {
-                            assert.ok(parseFloat(seen.font) >= fieldFontHeight, `${where} font ${seen.font}`);
+                            assert.ok(
+                                parseFloat(seen.font) >= fieldFontHeight,
+                                `${where} font ${seen.font}`,
+                            );
                         }
                     }
                     await page.screenshot({ path: join(artifacts(), `${screen}-${kind}.png`) });
@@ -618,8 +659,14 @@ for (const kind of browserKinds) {
                 await page.click('#Label5', { button: 'right' });
                 const command = await size('CopyCommand');
                 await pressKey(page, 'Escape');
-                for (const [id, { width, height }] of [['BoxOk', ok], ['CopyCommand', command]]) {
-                    assert.ok(width >= targetSize && height >= targetSize, `${id} ${width} × ${height}`);
+                for (const [id, { width, height }] of [
+                    ['BoxOk', ok],
+                    ['CopyCommand', command],
+                ]) {
+                    assert.ok(
+                        width >= targetSize && height >= targetSize,
+                        `${id} ${width} × ${height}`,
+                    );
                 }
                 // A finger's tap presses (where the driver has no touch, a click).
                 await setFields(page, '13', '3');
@@ -640,13 +687,27 @@ for (const kind of browserKinds) {
                         await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
                         await settle(page);
                         const placed = await page.evaluate(() => {
-                            const { left, right, top, bottom } = document.getElementById('Form2').getBoundingClientRect();
-                            return { left, right, top, bottom, scrollHeight: document.documentElement.scrollHeight };
+                            const { left, right, top, bottom } = document
+                                .getElementById('Form2')
+                                .getBoundingClientRect();
+                            return {
+                                left,
+                                right,
+                                top,
+                                bottom,
+                                scrollHeight: document.documentElement.scrollHeight,
+                            };
                         });
                         const where = `${width} × ${height}`;
                         assert.ok(placed.top >= insets.top, `${where}: under the notch's top`);
-                        assert.ok(placed.left >= insets.left && placed.right <= width - insets.right, `${where}: beside it`);
-                        assert.ok(placed.scrollHeight >= placed.bottom + insets.bottom, `${where}: above the indicator`);
+                        assert.ok(
+                            placed.left >= insets.left && placed.right <= width - insets.right,
+                            `${where}: beside it`,
+                        );
+                        assert.ok(
+                            placed.scrollHeight >= placed.bottom + insets.bottom,
+                            `${where}: above the indicator`,
+                        );
                     }
                     await session.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
                 }
@@ -683,7 +744,9 @@ for (const kind of browserKinds) {
                 assert.deepEqual(seen.viewport, [width, height], name);
                 assert.ok(seen.scrollWidth <= width, `${name}: scrollWidth ${seen.scrollWidth}`);
                 assert.ok(seen.left >= 0 && seen.right <= width && seen.bottom <= height, name);
-                await page.screenshot({ path: join(folder, `${name}-${width}x${height}-${kind}.png`) });
+                await page.screenshot({
+                    path: join(folder, `${name}-${width}x${height}-${kind}.png`),
+                });
             }
             assertNoProblems();
             await close();
@@ -744,10 +807,17 @@ for (const kind of browserKinds) {
             const downloads = fetches.filter(({ transferred }) => transferred > 0);
             // WebKit (2.50) does not always give the glue's fetch the module's preloaded
             // response and then downloads the module again; the glue's preload it takes.
-            const once = kind === 'webkit' ? downloads.filter(({ initiator }) => initiator === 'link') : downloads;
+            const once =
+                kind === 'webkit'
+                    ? downloads.filter(({ initiator }) => initiator === 'link')
+                    : downloads;
             assert.deepEqual(once.map(({ file }) => file).sort(), ['vessmar.js', 'vessmar.wasm']);
             if (kind === 'webkit') {
-                assert.deepEqual(downloads.filter(({ file }) => file === 'vessmar.js').length, 1, 'the glue once');
+                assert.deepEqual(
+                    downloads.filter(({ file }) => file === 'vessmar.js').length,
+                    1,
+                    'the glue once',
+                );
             }
             const wasm = downloads.find(({ file }) => file === 'vessmar.wasm');
             assert.equal(wasm.initiator, 'link');
@@ -758,7 +828,8 @@ for (const kind of browserKinds) {
             // too): there the preloads' own fetches above (initiator "link") are the check.
             assert.ok(painted !== undefined, 'painted');
             if (kind !== 'webkit') {
-                for (const { file, start } of once) assert.ok(start < painted, `${file} at ${start}, painted at ${painted}`);
+                for (const { file, start } of once)
+                    assert.ok(start < painted, `${file} at ${start}, painted at ${painted}`);
             }
             // The worker does not claim the page that installed it; the next visit opens
             // from its cache.
@@ -849,11 +920,15 @@ for (const kind of browserKinds) {
 
             // Caches in the names of versions that did not name the scope, one of each copy.
             const legacy = scopes.map((_, i) => `vessmar-${String(i).repeat(16)}`);
-            await first.page.evaluate(async (names, urls) => {
-                for (const [i, name] of names.entries()) {
-                    await (await caches.open(name)).put(urls[i], new Response('earlier'));
-                }
-            }, legacy, scopes);
+            await first.page.evaluate(
+                async (names, urls) => {
+                    for (const [i, name] of names.entries()) {
+                        await (await caches.open(name)).put(urls[i], new Response('earlier'));
+                    }
+                },
+                legacy,
+                scopes,
+            );
             const oldNames = await cacheNames();
             assert.equal(oldNames.length, 4);
 
@@ -1081,7 +1156,10 @@ for (const kind of browserKinds) {
                 ],
                 [
                     'the module cut short',
-                    (folder) => cut(folder, 'vessmar.wasm', (bytes) => bytes.subarray(0, bytes.length >> 1)),
+                    (folder) =>
+                        cut(folder, 'vessmar.wasm', (bytes) =>
+                            bytes.subarray(0, bytes.length >> 1),
+                        ),
                 ],
             ];
             for (const [fault, make] of faults) {
@@ -1091,10 +1169,9 @@ for (const kind of browserKinds) {
                 const ownSite = await serveSite(folder);
                 const { page, problems, close } = await openPage(browser, ownSite.url);
                 try {
-                    await page.waitForFunction(
-                        () => !document.getElementById('Failure').hidden,
-                        { polling: 100 },
-                    );
+                    await page.waitForFunction(() => !document.getElementById('Failure').hidden, {
+                        polling: 100,
+                    });
                     const shown = await failureShown(page);
                     assert.match(shown.text ?? '', /WebAssembly.*Safari 16/, fault);
                     assert.ok(shown.below, `${fault}: under the window`);

@@ -26,8 +26,15 @@ const webDriver = '/usr/bin/WebKitWebDriver';
 
 // Why WebKit cannot run here, or null when it can.
 export function webKitMissing() {
-    for (const file of [miniBrowser, webDriver, '/usr/bin/Xvfb', '/usr/bin/dbus-run-session', '/usr/bin/xdotool']) {
-        if (!existsSync(file)) return `${file} is not installed (webkit2gtk-driver, xvfb, dbus, xdotool)`;
+    for (const file of [
+        miniBrowser,
+        webDriver,
+        '/usr/bin/Xvfb',
+        '/usr/bin/dbus-run-session',
+        '/usr/bin/xdotool',
+    ]) {
+        if (!existsSync(file))
+            return `${file} is not installed (webkit2gtk-driver, xvfb, dbus, xdotool)`;
     }
     return null;
 }
@@ -66,7 +73,11 @@ function endAllGroups() {
     }
 }
 process.on('exit', endAllGroups);
-for (const [signal, number] of [['SIGINT', 2], ['SIGTERM', 15], ['SIGHUP', 1]]) {
+for (const [signal, number] of [
+    ['SIGINT', 2],
+    ['SIGTERM', 15],
+    ['SIGHUP', 1],
+]) {
     process.once(signal, () => {
         endAllGroups();
         process.exit(128 + number);
@@ -115,9 +126,13 @@ function endGroup(child) {
 
 // Starts Xvfb on a free display; resolves to { display, process }.
 async function startXvfb() {
-    const xvfb = startGroup('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], {
-        stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-    });
+    const xvfb = startGroup(
+        'Xvfb',
+        ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+        {
+            stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+        },
+    );
     const display = await new Promise((resolve, reject) => {
         let text = '';
         const timer = setTimeout(() => reject(new Error('Xvfb did not start in 10 s')), 10000);
@@ -155,7 +170,8 @@ const keys = {
     ArrowUp: Key.ARROW_UP,
     ArrowDown: Key.ARROW_DOWN,
 };
-const webDriverKey = (key) => keys[key] ?? (/^Key[A-Z]$/.test(key) ? key.slice(3).toLowerCase() : key);
+const webDriverKey = (key) =>
+    keys[key] ?? (/^Key[A-Z]$/.test(key) ? key.slice(3).toLowerCase() : key);
 
 // The script that runs `source` (a function's text) in the page with JSON arguments and
 // answers its JSON value and whatever the probe collected since the last call. The
@@ -183,7 +199,8 @@ class WebKitPage {
         this.keyboard = {
             down: (key) => page.actions((a) => a.keyDown(webDriverKey(key))),
             up: (key) => page.actions((a) => a.keyUp(webDriverKey(key))),
-            press: (key) => page.actions((a) => a.keyDown(webDriverKey(key)).keyUp(webDriverKey(key))),
+            press: (key) =>
+                page.actions((a) => a.keyDown(webDriverKey(key)).keyUp(webDriverKey(key))),
             type: (text) => page.actions((a) => a.sendKeys(text)),
         };
         this.mouse = {
@@ -207,7 +224,8 @@ class WebKitPage {
     }
 
     report(problems) {
-        for (const problem of problems ?? []) for (const listener of this.problemListeners) listener(problem);
+        for (const problem of problems ?? [])
+            for (const listener of this.problemListeners) listener(problem);
     }
 
     async use() {
@@ -227,7 +245,10 @@ class WebKitPage {
     // Calls the function whose source is `source` in the page with `args`.
     async run(source, args) {
         await this.use();
-        const result = await this.driver.executeAsyncScript(evaluateScript(source), JSON.stringify(args));
+        const result = await this.driver.executeAsyncScript(
+            evaluateScript(source),
+            JSON.stringify(args),
+        );
         this.report(result?.problems);
         if (result?.error !== undefined) throw new Error(`in the page: ${result.error}`);
         return result?.value == null ? undefined : JSON.parse(result.value);
@@ -301,7 +322,12 @@ class WebKitPage {
             element,
         );
         const which = Button[button.toUpperCase()];
-        await this.driver.actions({ async: true }).move({ origin: element }).press(which).release(which).perform();
+        await this.driver
+            .actions({ async: true })
+            .move({ origin: element })
+            .press(which)
+            .release(which)
+            .perform();
     }
 
     async focus(selector) {
@@ -331,7 +357,8 @@ class WebKitPage {
                         await registration.unregister();
                     }
                 }
-                if (window.caches) for (const name of await caches.keys()) await caches.delete(name);
+                if (window.caches)
+                    for (const name of await caches.keys()) await caches.delete(name);
             });
         } catch {
             // an error page: nothing of the site's is kept there
@@ -371,7 +398,10 @@ export async function launchWebKit(language = 'sv-SE', { reducedMotion = false }
     mkdirSync(join(config, 'gtk-3.0'), { recursive: true });
     writeFileSync(join(config, 'gtk-3.0', 'gtk.css'), gtkCss);
     if (reducedMotion) {
-        writeFileSync(join(config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=false\n');
+        writeFileSync(
+            join(config, 'gtk-3.0', 'settings.ini'),
+            '[Settings]\ngtk-enable-animations=false\n',
+        );
     }
     const started = [];
     const cleanUp = async () => {
@@ -402,7 +432,8 @@ export async function launchWebKit(language = 'sv-SE', { reducedMotion = false }
         const ready = Date.now() + 15000;
         for (;;) {
             if (driverProcess.failure) throw driverProcess.failure;
-            if (driverProcess.exitCode !== null) throw new Error('WebKitWebDriver ended at its start');
+            if (driverProcess.exitCode !== null)
+                throw new Error('WebKitWebDriver ended at its start');
             if (await answers(`${server}/status`)) break;
             if (Date.now() > ready) throw new Error('WebKitWebDriver did not answer in 15 s');
             await sleep(50);
@@ -474,9 +505,10 @@ class WebKitBrowser {
         for (let attempt = 0; attempt < 3; ++attempt) {
             const chrome = this.chrome ?? { width: 0, height: 40 };
             await window.setRect({ width: width + chrome.width, height: height + chrome.height });
-            const [outerWidth, outerHeight, innerWidth, innerHeight] = await this.driver.executeScript(
-                'return [outerWidth, outerHeight, innerWidth, innerHeight];',
-            );
+            const [outerWidth, outerHeight, innerWidth, innerHeight] =
+                await this.driver.executeScript(
+                    'return [outerWidth, outerHeight, innerWidth, innerHeight];',
+                );
             if (innerWidth === width && innerHeight === height) return;
             this.chrome = { width: outerWidth - innerWidth, height: outerHeight - innerHeight };
         }

@@ -141,7 +141,7 @@ std::string resourceBytes(HMODULE module, const wchar_t *name, const wchar_t *ty
 
 class ShippedProgram : public testing::TestWithParam<Program> {};
 
-TEST_P(ShippedProgram, IsAGuiProgramOfItsBitnessThatNeedsNoDllBesideIt) {
+TEST_P(ShippedProgram, isAGuiProgramOfItsBitnessThatNeedsNoDllBesideIt) {
     const Program &program = GetParam();
     const PeFacts facts = readPe(program.path);
     EXPECT_EQ(facts.machine,
@@ -160,7 +160,7 @@ TEST_P(ShippedProgram, IsAGuiProgramOfItsBitnessThatNeedsNoDllBesideIt) {
         EXPECT_TRUE(system.count(dll) == 1) << dll;
 }
 
-TEST_P(ShippedProgram, CarriesNoDebugInformationInARelease) {
+TEST_P(ShippedProgram, carriesNoDebugInformationInARelease) {
     const PeFacts facts = readPe(GetParam().path);
     ASSERT_EQ(std::count(facts.sections.begin(), facts.sections.end(), ".text"), 1);
     if (!VESSMAR_STRIPPED)
@@ -171,7 +171,7 @@ TEST_P(ShippedProgram, CarriesNoDebugInformationInARelease) {
         << "a download of at most 600 KB";
 }
 
-TEST_P(ShippedProgram, HoldsTheIconMAINICONWithOne64By64Image) {
+TEST_P(ShippedProgram, holdsTheIconMAINICONWithOne64By64Image) {
     const Module module = loadAsData(GetParam().path);
     ASSERT_TRUE(module);
     const std::string bytes = resourceBytes(module.get(), L"MAINICON", RT_GROUP_ICON);
@@ -216,7 +216,7 @@ TEST_P(ShippedProgram, HoldsTheIconMAINICONWithOne64By64Image) {
                             [](std::uint32_t argb) { return (argb >> 24) == 0xFF; }));
 }
 
-TEST_P(ShippedProgram, HoldsTheManifest) {
+TEST_P(ShippedProgram, holdsTheManifest) {
     const Module module = loadAsData(GetParam().path);
     ASSERT_TRUE(module);
     const std::string manifest = resourceBytes(module.get(), MAKEINTRESOURCEW(1), RT_MANIFEST);
@@ -240,7 +240,7 @@ TEST_P(ShippedProgram, HoldsTheManifest) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
 }
 
-TEST_P(ShippedProgram, HoldsTheVersionRecord) {
+TEST_P(ShippedProgram, holdsTheVersionRecord) {
     const std::wstring path = widePath(GetParam().path);
     const DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
     ASSERT_GT(size, 0u);

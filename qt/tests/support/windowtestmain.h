@@ -8,7 +8,7 @@
 
 #define VESSMAR_WINDOW_TEST_MAIN(TestClass)                                                        \
     int main(int argc, char **argv) {                                                              \
-        vessmar::qt::TApplication application;                                                         \
+        vessmar::qt::TApplication application;                                                     \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -1,0 +1,160 @@
+#!/bin/sh
+# Checks the code's habits, each with the tool that enforces it, and fails on any finding:
+#   C++          clang-format --dry-run -Werror, with .clang-format
+#   shell        shellcheck, following the scripts they source (.sh files and files whose
+#                first line starts a shell, such as .ci/run)
+#   JavaScript   eslint (tools/lint/eslint.config.mjs) and prettier --check (.prettierrc.json);
+#                a template such as web/sw.js.in is checked with each build placeholder
+#                @NAME@ read as the name __NAME__ (same length, so the same layout)
+#   test names   one casing for each kind of name (see testNames below)
+# Installs what is missing: clang-format and shellcheck from Debian (LINT_PACKAGES in
+# scripts/packages.sh), Node.js, and eslint and prettier as tools/lint/package-lock.json pins
+# them (ensureNodePackages: npm ci --ignore-scripts, again only when the lock file changed).
+#   scripts/lint.sh            every file of the working tree (tracked, or new and not ignored)
+#   scripts/lint.sh --staged   the staged version of each file staged for the next commit
+#                              (what .githooks/pre-commit runs)
+#   scripts/lint.sh --fix      first lays out every C++ and JavaScript file of the working
+#                              tree as clang-format and prettier do (in place), then checks
+# eslint's and shellcheck's findings are fixed by hand (each names its rule; a rule turned
+# off for a line says why on that line). Paths hold no blanks.
+set -eu
+cd "$(dirname "$0")/.."
+top=$(pwd)
+. scripts/packages.sh
+fix=false
+[ "${1:-}" = --fix ] && fix=true
+case "${1:-}" in
+--staged) staged=true ;;
+--fix | "") staged=false ;;
+*)
+    echo "usage: scripts/lint.sh [--staged | --fix]" >&2
+    exit 2
+    ;;
+esac
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The files to check, one a line, relative to the folder the checks run in ($root): the
+# working tree, or for --staged a copy of the index's version of the staged files, beside
+# the configuration files and the scripts they source, so that a change left unstaged
+# neither hides nor causes a finding.
+if $staged; then
+    root="$work/index"
+    git diff --cached --name-only --diff-filter=ACMR >"$work/files"
+    [ -s "$work/files" ] || exit 0
+    {
+        cat "$work/files"
+        printf '%s\n' .clang-format .prettierrc.json .shellcheckrc tools/lint/eslint.config.mjs \
+            tools/lint/package.json scripts/packages.sh
+    } | sort -u | git checkout-index --prefix="$root/" --stdin
+else
+    root="$top"
+    git ls-files --cached --others --exclude-standard >"$work/files"
+fi
+# Files deleted from the working tree but not yet from the index are left out.
+files=$(while read -r file; do [ -f "$root/$file" ] && echo "$file"; done <"$work/files")
+
+cxx=$(echo "$files" | grep -E '\.(cpp|h)$' || true)
+js=$(echo "$files" | grep -E '\.(js|mjs|cjs)$' || true)
+jsTemplates=$(echo "$files" | grep -E '\.(js|mjs)\.in$' || true)
+shell=$(echo "$files" | while read -r file; do
+    case "${file##*/}" in
+    *.sh) echo "$file" ;;
+    *.*) ;;
+    *) head -n 1 "$root/$file" 2>/dev/null | grep -qE '^#! */(usr/)?bin/(env +)?(ba|da)?sh\b' &&
+        echo "$file" ;;
+    esac
+done)
+
+status=0
+fail() {
+    echo "lint: $*" >&2
+    status=1
+}
+# run <what> <command>... : runs a check in $root; a failure is a finding.
+run() {
+    what=$1
+    shift
+    (cd "$root" && "$@") || fail "$what found the above"
+}
+# each <list> <command>... : the command with the list's files as arguments, when any.
+each() {
+    list=$1
+    shift
+    [ -z "$list" ] && return 0
+    # shellcheck disable=SC2086 # the list is one path a line, and paths hold no blanks
+    run "${1##*/}" "$@" $list
+}
+
+ensurePackages "$LINT_PACKAGES"
+
+if $fix; then
+    each "$cxx" clang-format -i
+fi
+each "$cxx" clang-format --dry-run -Werror
+# -x follows `. scripts/packages.sh`, which is relative to the root the scripts cd to.
+each "$shell" shellcheck -x
+
+if [ -n "$js$jsTemplates" ]; then
+    ensureNodePackages "$top/tools/lint"
+    if [ ! -e "$root/tools/lint/node_modules" ]; then
+        ln -s "$top/tools/lint/node_modules" "$root/tools/lint/"
+    fi
+    bin="$top/tools/lint/node_modules/.bin"
+    if $fix; then
+        each "$js" "$bin/prettier" --write --log-level warn
+        for template in $jsTemplates; do
+            # Only when the placeholders come back unchanged (no name of the form __NAME__).
+            sed 's/@\([A-Za-z0-9_]*\)@/__\1__/g' "$template" >"$work/filled"
+            if sed 's/__\([A-Za-z0-9_]*\)__/@\1@/g' "$work/filled" | cmp -s - "$template"; then
+                "$bin/prettier" --stdin-filepath "${template%.in}" <"$work/filled" >"$work/pretty"
+                sed 's/__\([A-Za-z0-9_]*\)__/@\1@/g' "$work/pretty" >"$template"
+            fi
+        done
+    fi
+    each "$js" "$bin/eslint" --config tools/lint/eslint.config.mjs --max-warnings 0
+    each "$js" "$bin/prettier" --check --log-level warn
+    for template in $jsTemplates; do
+        name=${template%.in}
+        sed 's/@\([A-Za-z0-9_]*\)@/__\1__/g' "$root/$template" >"$work/filled"
+        run eslint "$bin/eslint" --config tools/lint/eslint.config.mjs --max-warnings 0 \
+            --stdin --stdin-filename "$name" <"$work/filled"
+        (cd "$root" && "$bin/prettier" --stdin-filepath "$name") <"$work/filled" >"$work/pretty"
+        if ! diff -u --label "$template" --label "$template (prettier)" "$work/filled" \
+            "$work/pretty"; then
+            fail "prettier lays $template out otherwise (above; placeholders as __NAME__)"
+        fi
+    done
+fi
+
+# One casing for each kind of test name:
+#   - GoogleTest's tests and Qt Test's test functions in camelCase, like every function of
+#     ours (their suites and classes in PascalCase, like every class);
+#   - CTest's tests in snake_case, the names of their programs (calc_answer_test);
+#   - node's test titles as lower-case sentences that follow "it" (it('copies the answer ...')).
+testNames() {
+    cmake=$(echo "$files" | grep -E '(^|/)CMakeLists\.txt$|\.cmake$' || true)
+    gtest='^\s*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\(\s*\w+,\s*[A-Z_]'
+    # Qt Test's test functions are the slots of the test class.
+    qtest='/^[[:space:]]*(private|public|protected) (slots|Q_SLOTS):/ { slots = 1; next }
+        /^[[:space:]]*(private|public|protected|signals|Q_SIGNALS)[[:space:]]*:/ { slots = 0 }
+        /^};/ { slots = 0 }
+        slots && /^[[:space:]]*void +[A-Z_]/ { print FILENAME ":" FNR ":" $0 }'
+    ctest='\b(add_test\(NAME|vessmar_add_test\()\s*[^ )]*[A-Z-]'
+    # it('...') and test('...'), but not a regular expression's .test('...').
+    node='(^|[^.[:alnum:]_$])(it|test)\(\s*[`"'"'"'][A-Z]'
+    # shellcheck disable=SC2086 # the lists are one path a line, and paths hold no blanks
+    (cd "$root" && {
+        [ -z "$cxx" ] || grep -HnE "$gtest" $cxx
+        [ -z "$cxx" ] || awk "$qtest" $cxx
+        [ -z "$cmake" ] || grep -HnE "$ctest" $cmake
+        [ -z "$js" ] || grep -HnE "$node" $js
+    }) || true
+}
+outliers=$(testNames)
+if [ -n "$outliers" ]; then
+    echo "$outliers"
+    fail "test names above break their kind's casing (see testNames in scripts/lint.sh)"
+fi
+exit "$status"
