@@ -43,10 +43,9 @@ std::string kindName(PressOutcome::Kind kind) {
 // A press with the fields' texts `n` and `k`, rendered with the browser's decimal symbol
 // (a string, or null when the browser gave none).
 PageOutcome pagePress(const std::u16string &n, const std::u16string &k, val decimalSymbol) {
-    const TFormatSettings settings =
-        regionalFormat(decimalSymbol.isString()
-                           ? std::optional<std::u16string>(decimalSymbol.as<std::u16string>())
-                           : std::nullopt);
+    const TFormatSettings settings = regionalFormat(
+        decimalSymbol.isString() ? std::optional<std::u16string>(decimalSymbol.as<std::u16string>())
+                                 : std::nullopt);
     PressOutcome outcome = press(n, k, settings);
     return {kindName(outcome.kind), std::move(outcome.label5), std::move(outcome.announcement),
             std::move(outcome.boxText)};

@@ -401,12 +401,12 @@ std::string touchDpiSteps() {
 // Example: on Button1, Enter's string is "2111111111111111": a press without modifiers,
 // nothing with any.
 std::string rulesJson() {
-    constexpr std::array actions{KeyAction::Default,   KeyAction::Nothing,
-                                 KeyAction::Press,     KeyAction::FocusNext,
+    constexpr std::array actions{KeyAction::Default,       KeyAction::Nothing,
+                                 KeyAction::Press,         KeyAction::FocusNext,
                                  KeyAction::FocusPrevious, KeyAction::CopyAnswer};
     const auto actionIndex = [&](KeyAction action) {
-        return static_cast<char>('0' + (std::find(actions.begin(), actions.end(), action) -
-                                        actions.begin()));
+        return static_cast<char>(
+            '0' + (std::find(actions.begin(), actions.end(), action) - actions.begin()));
     };
     std::string json = "{\"actions\": [";
     for (const KeyAction action : actions)
@@ -420,8 +420,8 @@ std::string rulesJson() {
                 codes += actionIndex(keyAction(
                     stop->name, key,
                     {(held & 1) != 0, (held & 2) != 0, (held & 4) != 0, (held & 8) != 0}));
-            json += std::string(key == namedKeys.front() ? "" : ", ") +
-                    jsonString(keyName(key)) + ": " + jsonString(codes);
+            json += std::string(key == namedKeys.front() ? "" : ", ") + jsonString(keyName(key)) +
+                    ": " + jsonString(codes);
         }
         json += "}";
     }
@@ -454,7 +454,7 @@ std::string rulesJson() {
     for (const char c : json)
         escapedJson += c == '<'      ? std::string("\\u003c")
                        : c == '\x7F' ? std::string("\\u007f")
-                                      : std::string(1, c);
+                                     : std::string(1, c);
     return escapedJson;
 }
 

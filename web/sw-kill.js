@@ -39,7 +39,9 @@ self.addEventListener('activate', (event) => {
             await Promise.all(names.filter((_, i) => own[i]).map((name) => caches.delete(name)));
             await self.registration.unregister();
             // With the registration gone, these navigations go to the server.
-            await Promise.all(served.map((client) => client.navigate(client.url).catch(() => null)));
+            await Promise.all(
+                served.map((client) => client.navigate(client.url).catch(() => null)),
+            );
         })(),
     );
 });

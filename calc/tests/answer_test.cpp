@@ -33,7 +33,7 @@ void PrintTo(const PressCase &c, std::ostream *out) {
 
 class Press : public testing::TestWithParam<PressCase> {};
 
-TEST_P(Press, EndsAsTheRulesSay) {
+TEST_P(Press, endsAsTheRulesSay) {
     const PressCase &c = GetParam();
     switch (c.outcome) {
     case Outcome::Answer:
@@ -91,12 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{u"-2147483648", u"-2147483648", Outcome::Overflow},
                     PressCase{u"2147483647", u"-2147483648", Outcome::Overflow}));
 
-TEST(Press, UsesTheSeparatorPassedIn) {
+TEST(Press, usesTheSeparatorPassedIn) {
     EXPECT_EQ(calculate(u"3", u"-1", {u'.'}).text, u"0.25");
     EXPECT_EQ(calculate(u"3", u"-1", {u','}).text, u"0,25");
 }
 
-TEST(Factorial, IsTheStepwiseRoundedProductAndOverflowsAtMultiplier171) {
+TEST(Factorial, isTheStepwiseRoundedProductAndOverflowsAtMultiplier171) {
     EXPECT_EQ(factorial(0), 1.0);
     EXPECT_EQ(factorial(1), 1.0);
     EXPECT_EQ(factorial(-7), 1.0);
@@ -115,7 +115,7 @@ TEST(Factorial, IsTheStepwiseRoundedProductAndOverflowsAtMultiplier171) {
     EXPECT_THROW(factorial(std::numeric_limits<std::int32_t>::min()), EOverflow);
 }
 
-TEST(Overflow, CarriesThePlatformMessage) {
+TEST(Overflow, carriesThePlatformMessage) {
     EXPECT_STREQ(EOverflow().what(), "Floating point overflow");
 }
 

@@ -23,7 +23,7 @@ std::string at(int line) {
     return "behaviour.tsv:" + std::to_string(line);
 }
 
-TEST(BehaviourTable, HasRowsOfEveryKind) {
+TEST(BehaviourTable, hasRowsOfEveryKind) {
     const behaviour::Table &table = behaviour::table();
     EXPECT_GE(table.presses.size(), 20u);
     EXPECT_GE(table.keys.size(), 20u);
@@ -32,7 +32,7 @@ TEST(BehaviourTable, HasRowsOfEveryKind) {
     EXPECT_FALSE(table.copies.empty());
 }
 
-TEST(BehaviourTable, PressesAreWhatThePressGives) {
+TEST(BehaviourTable, pressesAreWhatThePressGives) {
     std::u16string label5 = u"vänta!";
     for (const behaviour::Press &row : behaviour::table().presses) {
         SCOPED_TRACE(at(row.line));
@@ -56,7 +56,7 @@ TEST(BehaviourTable, PressesAreWhatThePressGives) {
     }
 }
 
-TEST(BehaviourTable, KeysAreWhatTheKeyRulesGive) {
+TEST(BehaviourTable, keysAreWhatTheKeyRulesGive) {
     for (const behaviour::KeyStroke &row : behaviour::table().keys) {
         SCOPED_TRACE(at(row.line) + " " + row.chord + " on " + row.focus);
         const KeyAction action = keyAction(row.focus, row.key, row.modifiers);
@@ -67,7 +67,7 @@ TEST(BehaviourTable, KeysAreWhatTheKeyRulesGive) {
     }
 }
 
-TEST(BehaviourTable, TypingIsWhatTheFilterTakes) {
+TEST(BehaviourTable, typingIsWhatTheFilterTakes) {
     for (const behaviour::Typing &row : behaviour::table().typing) {
         SCOPED_TRACE(at(row.line));
         std::u16string text = row.before;
@@ -87,7 +87,7 @@ TEST(BehaviourTable, TypingIsWhatTheFilterTakes) {
             << at(row.line) << ": pasting filters nothing";
 }
 
-TEST(BehaviourTable, CopyingIsWhatTheAnswerLabelRulesGive) {
+TEST(BehaviourTable, copyingIsWhatTheAnswerLabelRulesGive) {
     std::u16string label5 = u"vänta!";
     for (const behaviour::Copy &row : behaviour::table().copies) {
         SCOPED_TRACE(at(row.line));
@@ -107,7 +107,7 @@ TEST(BehaviourTable, CopyingIsWhatTheAnswerLabelRulesGive) {
     }
 }
 
-TEST(BehaviourTableFormat, ReadsEscapesAndRefusesMalformedRows) {
+TEST(BehaviourTableFormat, readsEscapesAndRefusesMalformedRows) {
     const behaviour::Table table =
         behaviour::parse("# a comment\n"
                          "\n"

@@ -47,7 +47,7 @@ static_assert(tabStops()[1]->name == std::string_view("Edit2"));
 static_assert(!refusesTyped(u"7") && !refusesTyped(u"\b"));
 static_assert(refusesTyped(u"-") && refusesTyped(u"4a") && refusesTyped(u"٣"));
 
-TEST(HeaderExamples, Calc) {
+TEST(HeaderExamples, calc) {
     EXPECT_EQ(bitCast<std::uint64_t>(1.0), 0x3FF0000000000000u);
     EXPECT_EQ(StrToInt(u"  -$10"), -16);
     EXPECT_THROW(StrToInt(u"1,5"), EConvertError);
@@ -68,7 +68,7 @@ TEST(HeaderExamples, Calc) {
     EXPECT_EQ(layoutGeneral({"15", 21}, u','), u"1,5E20");
 }
 
-TEST(HeaderExamples, Form) {
+TEST(HeaderExamples, form) {
     EXPECT_TRUE(isAnswer(u"0,25"));
     EXPECT_FALSE(isAnswer(u"vänta!"));
     EXPECT_EQ(answerToCopy(u"9,14484184513155E49"), u"9,14484184513155E49");

@@ -13,7 +13,7 @@ using vessmar::press;
 using vessmar::PressOutcome;
 using Kind = vessmar::PressOutcome::Kind;
 
-TEST(Press, GivesEachOutcomeWithItsTexts) {
+TEST(Press, givesEachOutcomeWithItsTexts) {
     const vessmar::TFormatSettings comma{u','};
     const struct {
         const char16_t *n, *k;
@@ -34,13 +34,13 @@ TEST(Press, GivesEachOutcomeWithItsTexts) {
     }
 }
 
-TEST(Press, RendersWithTheFormatHandedIn) {
+TEST(Press, rendersWithTheFormatHandedIn) {
     EXPECT_EQ(press(u"3", u"-1", {u','}).label5, u"0,25");
     EXPECT_EQ(press(u"3", u"-1", {u'.'}).label5, u"0.25");
     EXPECT_EQ(press(u"3", u"-1", vessmar::regionalFormat(u"\u066B")).label5, u"0\u066B25");
 }
 
-TEST(Guarded, ReportsWhateverEscapesTheHandler) {
+TEST(Guarded, reportsWhateverEscapesTheHandler) {
     std::string reported;
     auto report = [&](const std::exception &error) { reported = error.what(); };
 

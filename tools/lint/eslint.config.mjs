@@ -29,6 +29,11 @@ export default [
             globals: { ...globals.serviceworker, __VESSMAR_FILES__: 'readonly' },
         },
     },
+    // The kill switch, a service worker deployed as sw.js to withdraw the page's worker.
+    {
+        files: ['web/sw-kill.js'],
+        languageOptions: { sourceType: 'script', globals: globals.serviceworker },
+    },
     // The tests and the benchmark run in node, and hand functions to the browser to run
     // in the page (page.evaluate, executeScript): those see the browser's names.
     {

@@ -22,7 +22,10 @@ import {
     waitForModule,
 } from './harness.mjs';
 
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const axeSource = readFileSync(
+    createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+    'utf8',
+);
 
 // axe-core's rules that are not run, each with why. None: every rule of the default set
 // (WCAG 2.0-2.2 A and AA, and axe's best practices) runs.
@@ -116,7 +119,9 @@ const pageStates = [
 // axe-core's violations on the page as it stands: "rule: element, ..." each.
 async function axeViolations(page) {
     const found = await page.evaluate(async (rulesOff) => {
-        const rules = Object.fromEntries(Object.keys(rulesOff).map((id) => [id, { enabled: false }]));
+        const rules = Object.fromEntries(
+            Object.keys(rulesOff).map((id) => [id, { enabled: false }]),
+        );
         const results = await window.axe.run(document, { rules, resultTypes: ['violations'] });
         return results.violations.map(
             (violation) =>
@@ -140,7 +145,10 @@ function textProblems(names, boxNames) {
             if (element.scrollWidth > element.clientWidth + 1) {
                 problems.push(`${id} cut: ${element.scrollWidth} > ${element.clientWidth} wide`);
             }
-            if (!(element instanceof HTMLInputElement) && element.scrollHeight > element.clientHeight + 1) {
+            if (
+                !(element instanceof HTMLInputElement) &&
+                element.scrollHeight > element.clientHeight + 1
+            ) {
                 problems.push(`${id} cut: ${element.scrollHeight} > ${element.clientHeight} high`);
             }
             if (
@@ -235,16 +243,22 @@ for (const kind of browserKinds) {
             const boxNames = ['BoxCaption', 'BoxText', 'BoxOk'];
             const states = [
                 ['at rest', async () => {}],
-                ['with a long answer', async () => {
-                    await setFields(page, '170', '85');
-                    await page.click('#Button1');
-                    await settle(page);
-                }],
-                ['with the error box', async () => {
-                    await setFields(page, '171', '1');
-                    await page.click('#Button1');
-                    await settle(page);
-                }],
+                [
+                    'with a long answer',
+                    async () => {
+                        await setFields(page, '170', '85');
+                        await page.click('#Button1');
+                        await settle(page);
+                    },
+                ],
+                [
+                    'with the error box',
+                    async () => {
+                        await setFields(page, '171', '1');
+                        await page.click('#Button1');
+                        await settle(page);
+                    },
+                ],
             ];
             const size = () =>
                 page.evaluate(() => {
@@ -252,8 +266,8 @@ for (const kind of browserKinds) {
                     return { width: rect.width, height: rect.height };
                 });
             const normalSize = await size();
-            for (const spacing of ['the layout\'s spacing', 'WCAG 1.4.12 spacing']) {
-                if (spacing !== 'the layout\'s spacing') await addStyleSheet(page, textSpacing);
+            for (const spacing of ["the layout's spacing", 'WCAG 1.4.12 spacing']) {
+                if (spacing !== "the layout's spacing") await addStyleSheet(page, textSpacing);
                 for (const [state, enter] of states) {
                     await enter();
                     assert.deepEqual(
@@ -272,15 +286,19 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('reads in the window\'s visual order with Label1 as the heading, English texts marked as English', async () => {
-            const layout = Object.fromEntries(readLayout().components.map((row) => [row.name, row]));
+        it("reads in the window's visual order with Label1 as the heading, English texts marked as English", async () => {
+            const layout = Object.fromEntries(
+                readLayout().components.map((row) => [row.name, row]),
+            );
             const { page, assertNoProblems, close } = await openPage(browser, site.url);
             await waitForModule(page);
 
             // The components in document order, each once, by the ids of the table.
             const order = await page.evaluate(
                 (names) =>
-                    [...document.querySelectorAll('[id]')].map((e) => e.id).filter((id) => names.includes(id)),
+                    [...document.querySelectorAll('[id]')]
+                        .map((e) => e.id)
+                        .filter((id) => names.includes(id)),
                 componentNames,
             );
             assert.deepEqual([...order].sort(), [...componentNames].sort());
@@ -322,13 +340,19 @@ for (const kind of browserKinds) {
                 });
                 for (const [text, language] of texts) {
                     // (The live region reads the hint's lines as one text.)
-                    const english = text.split('\n').every((line) => englishTexts.includes(line.trim()));
+                    const english = text
+                        .split('\n')
+                        .every((line) => englishTexts.includes(line.trim()));
                     if (english) for (const line of text.split('\n')) seenEnglish.add(line.trim());
                     assert.equal(language, english ? 'en' : 'sv', `${state.name}: "${text}"`);
                 }
                 await state.leave(page);
             }
-            assert.deepEqual([...seenEnglish].sort(), [...englishTexts].sort(), 'each English text seen');
+            assert.deepEqual(
+                [...seenEnglish].sort(),
+                [...englishTexts].sort(),
+                'each English text seen',
+            );
             assertNoProblems();
             await close();
         });
@@ -344,43 +368,53 @@ for (const kind of browserKinds) {
                 for (const state of pageStates) {
                     await state.enter(page);
                     const ids = state.box ? state.shown : [...componentNames, ...state.shown];
-                    const seen = await page.evaluate((names, popups) => {
-                        const lost = [];
-                        // The menu and the hint lie over the window, as they should.
-                        const over = popups.map((id) => document.getElementById(id));
-                        for (const id of names) {
-                            const element = document.getElementById(id);
-                            element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-                            const rect = element.getBoundingClientRect();
-                            const hit = document.elementFromPoint(
-                                rect.left + rect.width / 2,
-                                rect.top + rect.height / 2,
-                            );
-                            const reached =
-                                hit !== null &&
-                                (element.contains(hit) ||
-                                    hit.contains(element) ||
-                                    over.some((popup) => popup.contains(hit)));
-                            // What takes no pointer (the hint) is seen where it stands.
-                            const pointerless = getComputedStyle(element).pointerEvents === 'none';
-                            const inView = rect.width > 0 && rect.height > 0;
-                            if (
-                                rect.left < -0.5 ||
-                                rect.right > innerWidth + 0.5 ||
-                                !(pointerless ? inView : reached)
-                            ) {
-                                lost.push(`${id} at ${rect.left}–${rect.right} of ${innerWidth}`);
+                    const seen = await page.evaluate(
+                        (names, popups) => {
+                            const lost = [];
+                            // The menu and the hint lie over the window, as they should.
+                            const over = popups.map((id) => document.getElementById(id));
+                            for (const id of names) {
+                                const element = document.getElementById(id);
+                                element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+                                const rect = element.getBoundingClientRect();
+                                const hit = document.elementFromPoint(
+                                    rect.left + rect.width / 2,
+                                    rect.top + rect.height / 2,
+                                );
+                                const reached =
+                                    hit !== null &&
+                                    (element.contains(hit) ||
+                                        hit.contains(element) ||
+                                        over.some((popup) => popup.contains(hit)));
+                                // What takes no pointer (the hint) is seen where it stands.
+                                const pointerless =
+                                    getComputedStyle(element).pointerEvents === 'none';
+                                const inView = rect.width > 0 && rect.height > 0;
+                                if (
+                                    rect.left < -0.5 ||
+                                    rect.right > innerWidth + 0.5 ||
+                                    !(pointerless ? inView : reached)
+                                ) {
+                                    lost.push(
+                                        `${id} at ${rect.left}–${rect.right} of ${innerWidth}`,
+                                    );
+                                }
                             }
-                        }
-                        return {
-                            scrollWidth: document.documentElement.scrollWidth,
-                            width: innerWidth,
-                            lost,
-                        };
-                    }, ids, state.box ? [] : state.shown);
+                            return {
+                                scrollWidth: document.documentElement.scrollWidth,
+                                width: innerWidth,
+                                lost,
+                            };
+                        },
+                        ids,
+                        state.box ? [] : state.shown,
+                    );
                     const where = `${viewportName}, ${state.name}`;
                     assert.equal(seen.width, 320, where);
-                    assert.ok(seen.scrollWidth <= seen.width, `${where}: scrollWidth ${seen.scrollWidth}`);
+                    assert.ok(
+                        seen.scrollWidth <= seen.width,
+                        `${where}: scrollWidth ${seen.scrollWidth}`,
+                    );
                     assert.deepEqual(seen.lost, [], where);
                     await state.leave(page);
                 }
@@ -389,98 +423,109 @@ for (const kind of browserKinds) {
             await close();
         });
 
-        it('keeps every frame, focus ring and the error icon visible in forced colours', { skip: kind !== 'chromium' && 'forced colours are emulated by Chromium alone' }, async () => {
-            // A viewport just larger than the window: small screenshots.
-            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
-                viewport: { width: 400, height: 340 },
-            });
-            await waitForModule(page);
-            // The fields' caret blinks: hidden, so that only the focus ring changes a field.
-            await page.evaluate(() => {
-                for (const id of ['Edit1', 'Edit2']) document.getElementById(id).style.caretColor = 'transparent';
-            });
-            const rectOf = (id) =>
-                page.$eval(`#${id}`, (element) => {
-                    const { left, top, right, bottom } = element.getBoundingClientRect();
-                    return { left, top, right, bottom };
+        it(
+            'keeps every frame, focus ring and the error icon visible in forced colours',
+            { skip: kind !== 'chromium' && 'forced colours are emulated by Chromium alone' },
+            async () => {
+                // A viewport just larger than the window: small screenshots.
+                const { page, assertNoProblems, close } = await openPage(browser, site.url, {
+                    viewport: { width: 400, height: 340 },
                 });
-            const shot = async () => readPng(await page.screenshot());
-            // Each side of each element's frame differs from the page just outside it.
-            const framesShow = async (ids, where, pixels) => {
-                for (const id of ids) {
+                await waitForModule(page);
+                // The fields' caret blinks: hidden, so that only the focus ring changes a field.
+                await page.evaluate(() => {
+                    for (const id of ['Edit1', 'Edit2'])
+                        document.getElementById(id).style.caretColor = 'transparent';
+                });
+                const rectOf = (id) =>
+                    page.$eval(`#${id}`, (element) => {
+                        const { left, top, right, bottom } = element.getBoundingClientRect();
+                        return { left, top, right, bottom };
+                    });
+                const shot = async () => readPng(await page.screenshot());
+                // Each side of each element's frame differs from the page just outside it.
+                const framesShow = async (ids, where, pixels) => {
+                    for (const id of ids) {
+                        const r = await rectOf(id);
+                        const [x, y] = [(r.left + r.right) / 2, (r.top + r.bottom) / 2];
+                        for (const [side, inside, outside] of [
+                            ['left', [r.left, y], [r.left - 2, y]],
+                            ['right', [r.right - 1, y], [r.right + 1, y]],
+                            ['top', [x, r.top], [x, r.top - 2]],
+                            ['bottom', [x, r.bottom - 1], [x, r.bottom + 1]],
+                        ]) {
+                            const [a, b] = [pixels.at(...inside), pixels.at(...outside)];
+                            assert.ok(
+                                !sameColour(a, b),
+                                `${where}: ${id}'s ${side} frame ${a} on ${b}`,
+                            );
+                        }
+                    }
+                };
+                // The element with the focus against without: many pixels around it change.
+                const focusShows = async (id, where, focused, unfocused) => {
                     const r = await rectOf(id);
-                    const [x, y] = [(r.left + r.right) / 2, (r.top + r.bottom) / 2];
-                    for (const [side, inside, outside] of [
-                        ['left', [r.left, y], [r.left - 2, y]],
-                        ['right', [r.right - 1, y], [r.right + 1, y]],
-                        ['top', [x, r.top], [x, r.top - 2]],
-                        ['bottom', [x, r.bottom - 1], [x, r.bottom + 1]],
-                    ]) {
-                        const [a, b] = [pixels.at(...inside), pixels.at(...outside)];
-                        assert.ok(!sameColour(a, b), `${where}: ${id}'s ${side} frame ${a} on ${b}`);
+                    let changed = 0;
+                    for (let y = Math.floor(r.top) - 3; y <= r.bottom + 3; ++y) {
+                        for (let x = Math.floor(r.left) - 3; x <= r.right + 3; ++x) {
+                            if (!sameColour(focused.at(x, y), unfocused.at(x, y))) ++changed;
+                        }
                     }
-                }
-            };
-            // The element with the focus against without: many pixels around it change.
-            const focusShows = async (id, where, focused, unfocused) => {
-                const r = await rectOf(id);
-                let changed = 0;
-                for (let y = Math.floor(r.top) - 3; y <= r.bottom + 3; ++y) {
-                    for (let x = Math.floor(r.left) - 3; x <= r.right + 3; ++x) {
-                        if (!sameColour(focused.at(x, y), unfocused.at(x, y))) ++changed;
+                    assert.ok(changed >= 20, `${where}: ${id}'s focus changes ${changed} pixels`);
+                };
+                const blurred = async () => {
+                    await page.evaluate(() => document.activeElement.blur());
+                    return shot();
+                };
+                for (const forced of ['none', 'active']) {
+                    await page.emulateMediaFeatures([{ name: 'forced-colors', value: forced }]);
+                    const where = `forced-colors: ${forced}`;
+                    const rest = await blurred();
+                    await framesShow(['Edit1', 'Edit2', 'Button1'], where, rest);
+                    for (const id of ['Edit1', 'Edit2', 'Button1']) {
+                        await page.focus(`#${id}`);
+                        await focusShows(id, where, await shot(), rest);
                     }
-                }
-                assert.ok(changed >= 20, `${where}: ${id}'s focus changes ${changed} pixels`);
-            };
-            const blurred = async () => {
-                await page.evaluate(() => document.activeElement.blur());
-                return shot();
-            };
-            for (const forced of ['none', 'active']) {
-                await page.emulateMediaFeatures([{ name: 'forced-colors', value: forced }]);
-                const where = `forced-colors: ${forced}`;
-                const rest = await blurred();
-                await framesShow(['Edit1', 'Edit2', 'Button1'], where, rest);
-                for (const id of ['Edit1', 'Edit2', 'Button1']) {
-                    await page.focus(`#${id}`);
-                    await focusShows(id, where, await shot(), rest);
-                }
-                // The error box: its frame, its button's and its focus, and the icon: a disc
-                // on the box's background with a cross on the disc.
-                await pageStates[2].enter(page);
-                let pixels = await shot();
-                await framesShow(['Box', 'BoxOk'], where, pixels);
-                const icon = await rectOf('BoxIcon');
-                const background = pixels.at(icon.left + 1, icon.top + 1);
-                const disc = pixels.at(icon.left + 16, icon.top + 4);
-                const cross = pixels.at(icon.left + 16, icon.top + 16);
-                assert.ok(!sameColour(disc, background), `${where}: disc ${disc} on ${background}`);
-                assert.ok(!sameColour(cross, disc), `${where}: cross ${cross} on ${disc}`);
-                // In forced colours the icon takes the reader's colours: the disc is the
-                // box's text colour.
-                if (forced === 'active') {
-                    const text = await page.$eval('#BoxText', (element) =>
-                        getComputedStyle(element).color.match(/\d+/g).slice(0, 3).map(Number),
+                    // The error box: its frame, its button's and its focus, and the icon: a disc
+                    // on the box's background with a cross on the disc.
+                    await pageStates[2].enter(page);
+                    let pixels = await shot();
+                    await framesShow(['Box', 'BoxOk'], where, pixels);
+                    const icon = await rectOf('BoxIcon');
+                    const background = pixels.at(icon.left + 1, icon.top + 1);
+                    const disc = pixels.at(icon.left + 16, icon.top + 4);
+                    const cross = pixels.at(icon.left + 16, icon.top + 16);
+                    assert.ok(
+                        !sameColour(disc, background),
+                        `${where}: disc ${disc} on ${background}`,
                     );
-                    assert.ok(sameColour(disc, text), `${where}: disc ${disc}, text ${text}`);
+                    assert.ok(!sameColour(cross, disc), `${where}: cross ${cross} on ${disc}`);
+                    // In forced colours the icon takes the reader's colours: the disc is the
+                    // box's text colour.
+                    if (forced === 'active') {
+                        const text = await page.$eval('#BoxText', (element) =>
+                            getComputedStyle(element).color.match(/\d+/g).slice(0, 3).map(Number),
+                        );
+                        assert.ok(sameColour(disc, text), `${where}: disc ${disc}, text ${text}`);
+                    }
+                    await focusShows('BoxOk', where, pixels, await blurred());
+                    await page.focus('#BoxOk');
+                    await pageStates[2].leave(page);
+                    // The menu and its item's focus, and the hint.
+                    await pageStates[3].enter(page);
+                    pixels = await shot();
+                    await framesShow(['AnswerMenu'], where, pixels);
+                    await focusShows('CopyCommand', where, pixels, await blurred());
+                    await page.focus('#CopyCommand');
+                    await pageStates[3].leave(page);
+                    await pageStates[4].enter(page);
+                    await framesShow(['Hint'], where, await shot());
+                    await pageStates[4].leave(page);
                 }
-                await focusShows('BoxOk', where, pixels, await blurred());
-                await page.focus('#BoxOk');
-                await pageStates[2].leave(page);
-                // The menu and its item's focus, and the hint.
-                await pageStates[3].enter(page);
-                pixels = await shot();
-                await framesShow(['AnswerMenu'], where, pixels);
-                await focusShows('CopyCommand', where, pixels, await blurred());
-                await page.focus('#CopyCommand');
-                await pageStates[3].leave(page);
-                await pageStates[4].enter(page);
-                await framesShow(['Hint'], where, await shot());
-                await pageStates[4].leave(page);
-            }
-            assertNoProblems();
-            await close();
-        });
+                assertNoProblems();
+                await close();
+            },
+        );
 
         it('runs no transition or animation when the reader asks for less motion', async () => {
             const { page, assertNoProblems, close } = await openPage(browser, site.url);

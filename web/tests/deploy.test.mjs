@@ -8,7 +8,16 @@
 // second's files as a host would.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+    copyFileSync,
+    cpSync,
+    mkdirSync,
+    mkdtempSync,
+    readdirSync,
+    readFileSync,
+    rmSync,
+    writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -29,7 +38,8 @@ import {
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // Every file of a release, sw.js last, as docs/web.md says to upload them.
-const uploadOrder = (folder) => readdirSync(folder).sort((a, b) => (a === 'sw.js') - (b === 'sw.js'));
+const uploadOrder = (folder) =>
+    readdirSync(folder).sort((a, b) => (a === 'sw.js') - (b === 'sw.js'));
 
 // The served folder (at /app/), the two releases, and a page outside the app's scope (at
 // /probe/) from which a test watches the origin's worker and caches with no tab of the app
@@ -40,14 +50,24 @@ function releases() {
     const edit = (folder, file, change) =>
         writeFileSync(join(folder, file), change(readFileSync(join(folder, file), 'utf8')));
     // Each release's script marks the page with its name once it has run.
-    for (const [folder, name] of [[served, 'first'], [next, 'next']]) {
+    for (const [folder, name] of [
+        [served, 'first'],
+        [next, 'next'],
+    ]) {
         cpSync(siteFolder, folder, { recursive: true });
-        edit(folder, 'main.js', (text) => `${text}\ndocument.documentElement.dataset.release = '${name}';\n`);
+        edit(
+            folder,
+            'main.js',
+            (text) => `${text}\ndocument.documentElement.dataset.release = '${name}';\n`,
+        );
     }
     edit(next, 'index.html', (text) => text.replace('Vemtra 2022', 'Vemtra 2099'));
     for (const folder of [served, next]) writeWorker(folder);
     mkdirSync(probe);
-    writeFileSync(join(probe, 'index.html'), '<!doctype html><link rel="icon" href="data:,"><title>probe</title>');
+    writeFileSync(
+        join(probe, 'index.html'),
+        '<!doctype html><link rel="icon" href="data:,"><title>probe</title>',
+    );
     const [nextVersion] = readFileSync(join(next, 'sw.js'), 'utf8').match(/vessmar-[0-9a-f]{16}/);
     return {
         served,
@@ -64,7 +84,9 @@ function releases() {
 // Which release the page shows: the copyright line of its page and the mark of its script,
 // once the script has run (WebKit's driver may answer before).
 async function shown(page) {
-    await page.waitForFunction(() => document.documentElement.dataset.release !== undefined, { polling: 50 });
+    await page.waitForFunction(() => document.documentElement.dataset.release !== undefined, {
+        polling: 50,
+    });
     return page.evaluate(() => ({
         label11: document.getElementById('Label11').textContent,
         script: document.documentElement.dataset.release,
@@ -81,12 +103,16 @@ const checkForUpdate = (page) =>
     page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         let found = null;
-        registration.addEventListener('updatefound', () => (found = registration.installing), { once: true });
+        registration.addEventListener('updatefound', () => (found = registration.installing), {
+            once: true,
+        });
         await registration.update().catch(() => {});
         const worker = found ?? registration.installing;
         if (worker === null) return registration.waiting === null ? 'none' : 'installed';
         while (worker.state === 'parsed' || worker.state === 'installing') {
-            await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+            await new Promise((done) =>
+                worker.addEventListener('statechange', done, { once: true }),
+            );
         }
         return worker.state;
     });
@@ -141,7 +167,11 @@ for (const kind of browserKinds) {
                 for (const visit of [1, 2]) {
                     await page.goto(app, { waitUntil: 'load' });
                     assert.deepEqual(await shown(page), first, `${uploaded}, visit ${visit}`);
-                    assert.equal(await checkForUpdate(page), 'redundant', `${uploaded}, visit ${visit}`);
+                    assert.equal(
+                        await checkForUpdate(page),
+                        'redundant',
+                        `${uploaded}, visit ${visit}`,
+                    );
                     assert.deepEqual(await page.evaluate(() => caches.keys()), [firstCache]);
                 }
                 assert.equal(await answers(page), '286', `${uploaded}`);
@@ -219,19 +249,31 @@ for (const kind of browserKinds) {
             await page.goto(app, { waitUntil: 'load' }).catch(() => null);
             await waitInPage(
                 page,
-                () => document.documentElement.dataset.release === 'next' && navigator.serviceWorker.controller === null,
+                () =>
+                    document.documentElement.dataset.release === 'next' &&
+                    navigator.serviceWorker.controller === null,
             );
             // The reloaded page registers sw.js again, the kill switch, which finds no tab
             // that an old version served and goes away too: the page is not reloaded again.
             await page.evaluate(() => (window.recovered = true));
-            const workerFetches = () => site.requests.slice(killAt).filter((path) => path === '/app/sw.js').length;
+            const workerFetches = () =>
+                site.requests.slice(killAt).filter((path) => path === '/app/sw.js').length;
             for (const end = Date.now() + 30000; ; await sleep(100)) {
-                const left = await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length);
+                const left = await page.evaluate(
+                    async () => (await navigator.serviceWorker.getRegistrations()).length,
+                );
                 if (left === 0 && workerFetches() >= 2) break;
-                assert.ok(Date.now() < end, `the kill switch still registered after 30 s (${left})`);
+                assert.ok(
+                    Date.now() < end,
+                    `the kill switch still registered after 30 s (${left})`,
+                );
             }
             const killRequests = site.requests.slice(killAt);
-            assert.equal(killRequests.filter((path) => path === '/app/').length, 1, killRequests.join());
+            assert.equal(
+                killRequests.filter((path) => path === '/app/').length,
+                1,
+                killRequests.join(),
+            );
             assert.equal(await page.evaluate(() => window.recovered), true, 'no second reload');
             assert.deepEqual(await page.evaluate(() => caches.keys()), [otherCache]);
             assert.deepEqual(await shown(page), { ...next, controlled: false });

@@ -96,7 +96,6 @@ function measureWindow(page) {
 // A cache name of the service worker: its version, then the registration's scope.
 const cacheScope = (name) => name.slice(name.indexOf(' ') + 1);
 
-
 async function changeLanguage(browser, page, language) {
     if (browser.kind === 'chromium') {
         await setChromiumLanguage(page, language);
@@ -884,7 +883,9 @@ for (const kind of browserKinds) {
                 await page.bringToFront(); // a tab behind gets no frames
                 for (const address of ['', 'index.html', 'index.html?from=home', '?from=home']) {
                     await page.goto(`${ownSite.url}${address}`, { waitUntil: 'load' });
-                    const opened = await page.evaluate(() => document.getElementById('Button1') !== null);
+                    const opened = await page.evaluate(
+                        () => document.getElementById('Button1') !== null,
+                    );
                     assert.ok(opened, `the page at "${address}"`);
                 }
                 assertNoProblems();
@@ -948,7 +949,9 @@ for (const kind of browserKinds) {
                 edit('index.html', 'Vemtra 2022', `Vemtra 209${i}`);
                 writeWorker(folder);
                 const oldName = oldNames.find((name) => cacheScope(name) === scope);
-                const [newVersion] = readFileSync(join(folder, 'sw.js'), 'utf8').match(/vessmar-[0-9a-f]{16}/);
+                const [newVersion] = readFileSync(join(folder, 'sw.js'), 'utf8').match(
+                    /vessmar-[0-9a-f]{16}/,
+                );
                 const newName = `${newVersion} ${scope}`;
                 await page.reload({ waitUntil: 'load' });
                 await other.waitForFunction(
@@ -979,7 +982,10 @@ for (const kind of browserKinds) {
                 const names = (await other.evaluate(() => caches.keys())).sort();
                 assert.deepEqual(names, expected.sort(), `after ${scope}`);
                 closed.push(copies[i]);
-                copies[i] = { ...(await openPage(browser, scope, { context: first.context })), scope };
+                copies[i] = {
+                    ...(await openPage(browser, scope, { context: first.context })),
+                    scope,
+                };
                 assert.equal(await label11(copies[i].page), `Vemtra 209${i}`, scope);
             }
             // Offline, each copy opens its new version and answers.
@@ -1048,7 +1054,13 @@ for (const kind of browserKinds) {
                     assert.equal(headers['cross-origin-resource-policy'], 'same-origin', file);
                     assert.equal(headers['referrer-policy'], 'no-referrer', file);
                     const features = headers['permissions-policy'].split(', ');
-                    for (const feature of ['camera', 'microphone', 'geolocation', 'payment', 'usb']) {
+                    for (const feature of [
+                        'camera',
+                        'microphone',
+                        'geolocation',
+                        'payment',
+                        'usb',
+                    ]) {
                         assert.ok(features.includes(`${feature}=()`), `${file}: ${feature}`);
                     }
                     assert.deepEqual(
@@ -1057,7 +1069,10 @@ for (const kind of browserKinds) {
                         file,
                     );
                 }
-                assert.match(sent.meta, /; require-trusted-types-for 'script'; trusted-types vessmar$/);
+                assert.match(
+                    sent.meta,
+                    /; require-trusted-types-for 'script'; trusted-types vessmar$/,
+                );
                 // Chromium says which features it knows and which the page has: every one
                 // the header names is known to it (but web-share, which it has on other
                 // systems than Linux), and none but writing to the clipboard allowed.
@@ -1066,9 +1081,17 @@ for (const kind of browserKinds) {
                         known: document.featurePolicy.features(),
                         allowed: document.featurePolicy.allowedFeatures(),
                     }));
-                    const named = sent.page['permissions-policy'].split(', ').map((f) => f.split('=')[0]);
-                    assert.deepEqual(named.filter((f) => !policy.known.includes(f)), ['web-share']);
-                    assert.deepEqual(policy.allowed.filter((f) => named.includes(f)), ['clipboard-write']);
+                    const named = sent.page['permissions-policy']
+                        .split(', ')
+                        .map((f) => f.split('=')[0]);
+                    assert.deepEqual(
+                        named.filter((f) => !policy.known.includes(f)),
+                        ['web-share'],
+                    );
+                    assert.deepEqual(
+                        policy.allowed.filter((f) => named.includes(f)),
+                        ['clipboard-write'],
+                    );
                 }
                 // The policy of the page's <meta>, and framing refused.
                 assert.equal(
@@ -1115,7 +1138,10 @@ for (const kind of browserKinds) {
                 // Nothing but the refused frame and the refused plain address is reported.
                 assert.deepEqual(
                     problems.filter(
-                        (problem) => !/frame-ancestors|require-trusted-types-for|'TrustedScriptURL'/i.test(problem),
+                        (problem) =>
+                            !/frame-ancestors|require-trusted-types-for|'TrustedScriptURL'/i.test(
+                                problem,
+                            ),
                     ),
                     [],
                 );

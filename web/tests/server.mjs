@@ -30,7 +30,9 @@ export function watchPage() {
         WebAssembly[name] = async function (...args) {
             const result = await original.apply(this, args);
             const exports = (result.instance ?? result).exports;
-            window.wasmMemory = Object.values(exports).find((value) => value instanceof WebAssembly.Memory);
+            window.wasmMemory = Object.values(exports).find(
+                (value) => value instanceof WebAssembly.Memory,
+            );
             return result;
         };
     }
@@ -92,7 +94,10 @@ export const integrityOf = (body) => `sha384-${createHash('sha384').update(body)
 // instead, since it caches a version only when every file matches. A worker of another
 // release, which lists another main.js, is left as it is.
 export const withMainDigest = (worker, main) =>
-    worker.replace(`['main.js', '${integrityOf(main)}']`, `['main.js', '${integrityOf(withWebKitProbe(main))}']`);
+    worker.replace(
+        `['main.js', '${integrityOf(main)}']`,
+        `['main.js', '${integrityOf(withWebKitProbe(main))}']`,
+    );
 
 // A copy of the site `root` whose main.js carries the probe, and whose worker its digest,
 // for a server that cannot add it (web/hosting/serve.py). Returns { folder, remove() }.
@@ -112,7 +117,9 @@ export function probedCopy(root) {
 // copy of the site whose files a test has changed.
 export function writeWorker(folder) {
     const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
-    const files = [...worker.matchAll(/\['([^']+)', 'sha384-/g)].map(([, file]) => (file === './' ? 'index.html' : file));
+    const files = [...worker.matchAll(/\['([^']+)', 'sha384-/g)].map(([, file]) =>
+        file === './' ? 'index.html' : file,
+    );
     if (files.length === 0) throw new Error(`no file listed in ${folder}/sw.js`);
     const web = fileURLToPath(new URL('..', import.meta.url));
     execFileSync('cmake', [
@@ -143,7 +150,10 @@ export const mimeTypes = {
 // stop() }: `requests` lists every path asked for, `responses` every file answered
 // ({path, status}); while held, .wasm responses wait for releaseWasm(). With `gzip`, every
 // file is sent gzip-compressed to a browser that takes it, as hosts do.
-export async function serveSite(root, { cacheControl = 'no-cache', headers: more, gzip = false } = {}) {
+export async function serveSite(
+    root,
+    { cacheControl = 'no-cache', headers: more, gzip = false } = {},
+) {
     const mounts = Object.entries(typeof root === 'string' ? { '/': root } : root);
     const requests = [];
     const responses = [];

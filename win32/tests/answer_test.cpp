@@ -70,7 +70,8 @@ protected:
 };
 
 TEST_F(AnswerCopyTest, theAnswerIsCopiedExactlyAsShownAndNothingElseChanges) {
-    ASSERT_EQ(Application->FormatSettings.DecimalSeparator, u'.') << "the prefix's locale writes decimals";
+    ASSERT_EQ(Application->FormatSettings.DecimalSeparator, u'.')
+        << "the prefix's locale writes decimals";
     const DecimalSymbolSetting comma(L",");
     Application->readRegionalFormat();
     struct Row {
