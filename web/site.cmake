@@ -47,5 +47,6 @@ endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 version)
 set(VESSMAR_CACHE "vessmar-${version}")
-set(VESSMAR_FILES "${list}")
+# The list opens on a line of its own (the template writes "[@VESSMAR_FILES@]" on one line).
+set(VESSMAR_FILES "\n${list}")
 configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)
