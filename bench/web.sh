@@ -11,5 +11,5 @@ cd "$(dirname "$0")/.."
 ensurePackages chromium
 ensureNode
 site=$(scripts/build-web.sh | tail -n 1)
-(cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
+(cd web/tests && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 node bench/web.mjs "$site" "${1:-21}" ${2:+"$2"}

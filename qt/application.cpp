@@ -72,7 +72,7 @@ int TApplication::Run() {
     return 0;
 }
 
-void TApplication::HandleException(const std::exception &error) {
+void TApplication::HandleException(const std::exception &error) noexcept {
     ShowException(error);
 }
 
@@ -80,14 +80,27 @@ QString TApplication::exceptionText(const QString &message) {
     return QString::fromStdU16String(errorBoxText(message.toStdU16String()));
 }
 
-void TApplication::ShowException(const std::exception &error) {
+void TApplication::showErrorBox(const QString &text) {
     QWidget *owner = boxOwner();
-    QMessageBox box(QMessageBox::Critical, Title, exceptionText(QString::fromUtf8(error.what())),
-                    QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, Title, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText); // a message is text, never markup
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     reactivate(owner);
+}
+
+void TApplication::ShowException(const std::exception &error) noexcept {
+    // The box is the last stop of an error: it is called from the guard, which lets
+    // nothing through, so nothing may leave it either. Its text and the box need memory;
+    // when they cannot be had the short message is tried, and then nothing is shown.
+    try {
+        showErrorBox(exceptionText(QString::fromUtf8(error.what())));
+    } catch (...) {
+        try {
+            showErrorBox(QStringLiteral("Out of memory."));
+        } catch (...) { // NOLINT(bugprone-empty-catch): nothing is left to report with
+        }
+    }
 }
 
 std::optional<std::u16string> TApplication::systemDecimalSymbol() {

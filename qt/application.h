@@ -60,10 +60,13 @@ public:
     }
 
     // The application-wide entry for an error that escaped a handler: ShowException.
-    void HandleException(const std::exception &error);
+    // Throws: nothing.
+    void HandleException(const std::exception &error) noexcept;
     // The error box: the message (UTF-8) with "." appended when its last character's
-    // code is above that of ".", the error icon, one OK, captioned with Title.
-    void ShowException(const std::exception &error);
+    // code is above that of ".", the error icon, one OK, captioned with Title. Throws:
+    // nothing; when the text or the box cannot be made (memory), a box saying
+    // "Out of memory." is tried instead, and when that fails too nothing is shown.
+    void ShowException(const std::exception &error) noexcept;
     // The text of the error box for a message. Example: "Floating point overflow" gives
     // "Floating point overflow."; "Done." and "Wait!" are left as they are.
     static QString exceptionText(const QString &message);
@@ -80,6 +83,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The modal error box with TEXT, owned by the active window; may throw (memory).
+    void showErrorBox(const QString &text);
+
     int m_argc = 1;
     char m_programName[8] = "vessmar";
     char *m_argv[2] = {m_programName, nullptr};

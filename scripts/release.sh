@@ -54,6 +54,9 @@
 # after it is made; everything is summed after signing. Without a certificate nothing is
 # signed, and the script says so.
 set -eu
+# This script's own tools are the system's too, whatever the caller's PATH holds.
+PATH=/usr/bin:/bin:/usr/sbin:/sbin
+export PATH
 
 # The password first, before any other program can inherit it: kept in an unexported
 # variable, handed to this script started again on descriptor 3 (a here-document) and
@@ -81,7 +84,7 @@ else
 fi
 
 # The clean environment of the build, and the packages whose tools make the downloads.
-cleanPath=/usr/bin:/bin:/usr/sbin:/sbin
+cleanPath=$PATH
 # Commands (their Debian packages are looked up on cleanPath) and packages (libraries and
 # headers) that BUILDINFO names: git and tar export the source; the compilers, cmake,
 # ninja, makensis, osslsigncode, emscripten and its LLVM, node, rsvg-convert and Python

@@ -13,6 +13,9 @@
 # names every one whose version differs: with other versions other bytes are expected.
 # A repository with uncommitted changes or untracked files is refused, as release.sh does.
 set -eu
+# Its own tools are the system's, whatever the caller's PATH holds.
+PATH=/usr/bin:/bin:/usr/sbin:/sbin
+export PATH
 [ $# -eq 1 ] && [ -f "$1/SHA256SUMS" ] && [ -f "$1/BUILDINFO" ] || {
     echo "usage: verify-release.sh DIR (a folder made by scripts/release.sh, with its BUILDINFO)" >&2
     exit 2
