@@ -28,11 +28,6 @@ top=$(pwd -P)
     exit 1
 }
 commit=$(git rev-parse --verify HEAD)
-built=$(sed -n 's/^Commit: //p' "$first/BUILDINFO")
-if [ "$built" != "$commit" ]; then
-    echo "verify-release.sh: $first was built from $built, this repository's HEAD is $commit" >&2
-    exit 1
-fi
 
 rebuild=$(mktemp -d)
 trap 'rm -rf "$rebuild"' EXIT
@@ -57,6 +52,11 @@ if [ "$versionDifferences" -eq 0 ]; then
     echo "packages: all $(wc -l <"$rebuild/versions") that BUILDINFO names have its versions here"
 else
     echo "verify-release.sh: $versionDifferences packages differ from BUILDINFO's; files may differ for that alone" >&2
+fi
+built=$(sed -n 's/^Commit: //p' "$first/BUILDINFO")
+if [ "$built" != "$commit" ]; then
+    echo "verify-release.sh: $first was built from $built, this repository's HEAD is $commit" >&2
+    exit 1
 fi
 
 # The second build: a longer path, for its temporary folders too (TMPDIR), the far side

@@ -34,7 +34,9 @@ ensurePackages $RELEASE_PACKAGES >&2
 
 work=$(mktemp -d)
 watcher=""
-trap '[ -z "$watcher" ] || kill "$watcher" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -z "$watcher" ] || kill "$watcher" 2>/dev/null
+    [ ! -d "$work/gnupg" ] || GNUPGHOME="$work/gnupg" gpgconf --kill gpg-agent
+    rm -rf "$work"' EXIT
 failures=0
 passes=0
 check() { # check DESCRIPTION COMMAND...
@@ -219,12 +221,23 @@ check "an unsigned release is rebuilt byte for byte from a shell with planted fl
     EMCC_CFLAGS="-DPLANTED -g" CMAKE_CXX_FLAGS=-DPLANTED CMAKE_BUILD_TYPE=Debug \
     CMAKE_CXX_COMPILER_LAUNCHER="$work/planted/launcher" CMAKE_GENERATOR="Unix Makefiles" \
     scripts/verify-release.sh "$plain"
-cat "$work/last.log"
-check "the rebuild's SHA256SUMS is the release's" grep -qx "identical: SHA256SUMS" "$work/last.log"
+cp "$work/last.log" "$work/verify.log"
+cat "$work/verify.log"
+check "the rebuild's SHA256SUMS is the release's" grep -qx "identical: SHA256SUMS" "$work/verify.log"
 check "verify-release.sh found the packages of BUILDINFO installed" \
-    grep -q "^packages: all [0-9]* that BUILDINFO names have its versions here" "$work/last.log"
+    grep -q "^packages: all [0-9]* that BUILDINFO names have its versions here" "$work/verify.log"
 check "no stand-in tool and no planted launcher ran" test ! -s "$work/planted.log"
 cat "$work/planted.log" >&2 2>/dev/null || true
+
+mkdir "$work/other-packages"
+cp "$plain"/* "$work/other-packages/"
+sed -i -e 's/^Commit: .*/Commit: 0000000000000000000000000000000000000000/' \
+    -e 's/^\( cmake:[a-z0-9]*\) (= [^)]*)/\1 (= 0.0-planted)/' "$work/other-packages/BUILDINFO"
+refused "verify-release.sh names a package whose version differs" \
+    "package differs: cmake, the release's 0.0-planted, here $(dpkg-query -W -f='${Version}' cmake)" \
+    scripts/verify-release.sh "$work/other-packages"
+refused "and refuses a release of another commit" "was built from 0000000000000000000000000000000000000000" \
+    scripts/verify-release.sh "$work/other-packages"
 
 notices() { # notices KIND FILE: FILE holds the notices notices.list gives KIND
     cmake -DLIST=packaging/notices.list -DDOWNLOAD="$1" -DFILE="$2" \
