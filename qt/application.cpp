@@ -72,16 +72,12 @@ int TApplication::Run() {
     return 0;
 }
 
-void TApplication::HandleException(const std::exception &error) {
+void TApplication::HandleException(const std::exception &error) noexcept {
     ShowException(error);
 }
 
 QString TApplication::exceptionText(const QString &message) {
     return QString::fromStdU16String(errorBoxText(message.toStdU16String()));
-}
-
-void TApplication::ShowException(const std::exception &error) {
-    showErrorBox(exceptionText(QString::fromUtf8(error.what())));
 }
 
 void TApplication::showErrorBox(const QString &text) {
@@ -91,6 +87,20 @@ void TApplication::showErrorBox(const QString &text) {
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     reactivate(owner);
+}
+
+void TApplication::ShowException(const std::exception &error) noexcept {
+    // The box is the last stop of an error: it is called from the guard, which lets
+    // nothing through, so nothing may leave it either. Its text and the box need memory;
+    // when they cannot be had the short message is tried, and then nothing is shown.
+    try {
+        showErrorBox(exceptionText(QString::fromUtf8(error.what())));
+    } catch (...) {
+        try {
+            showErrorBox(QStringLiteral("Out of memory."));
+        } catch (...) { // NOLINT(bugprone-empty-catch): nothing is left to report with
+        }
+    }
 }
 
 std::optional<std::u16string> TApplication::systemDecimalSymbol() {

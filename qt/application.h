@@ -61,12 +61,15 @@ public:
     }
 
     // The application-wide entry for an error that escaped a handler: ShowException.
-    void HandleException(const std::exception &error);
+    // Throws: nothing.
+    void HandleException(const std::exception &error) noexcept;
     // The error box for an error: its message (UTF-8) with "." appended when its last
-    // character's code is above that of "." (exceptionText), through showErrorBox.
-    void ShowException(const std::exception &error);
+    // character's code is above that of "." (exceptionText), through showErrorBox. Throws:
+    // nothing; when the text or the box cannot be made (memory), a box saying
+    // "Out of memory." is tried instead, and when that fails too nothing is shown.
+    void ShowException(const std::exception &error) noexcept;
     // The error box itself: `text`, the error icon, one OK, captioned with Title, owned by
-    // the active window, which gets the focus back when it closes.
+    // the active window, which gets the focus back when it closes. Throws: std::bad_alloc.
     void showErrorBox(const QString &text);
     // The text of the error box for a message. Example: "Floating point overflow" gives
     // "Floating point overflow."; "Done." and "Wait!" are left as they are.

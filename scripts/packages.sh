@@ -20,6 +20,11 @@ CROSS_PACKAGES="clang clang-tidy googletest g++-i686-linux-gnu g++-aarch64-linux
 # xdotool (npm comes with Node.js; see ensureNode); and with the screen reader Orca in
 # Chromium and Firefox on a private X server.
 WEB_PACKAGES="cmake ninja-build emscripten node-acorn librsvg2-bin python3"
+# The release (scripts/release.sh and its test): osslsigncode signs the Windows programs,
+# gpg (gnupg) signs SHA256SUMS, BUILDINFO and the provenance; the test makes throw-away
+# keys with openssl and gpg, unpacks the zips (unzip) and the installers (7-Zip) and runs
+# lintian on the Debian package.
+RELEASE_PACKAGES="osslsigncode gnupg openssl unzip p7zip-full lintian"
 WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation webkit2gtk-driver xvfb xauth dbus xdotool orca at-spi2-core"
 # scripts/lint.sh checks the C++'s layout, the shell scripts (and the JavaScript with
 # eslint and prettier from npm, tools/lint/package-lock.json; see ensureNode).

@@ -22,6 +22,17 @@ site=$(scripts/build-web.sh | tail -n 1)
 # The npm packages of the tests, without running their install scripts (none needs one).
 ensureNodePackages web/tests
 cd web/tests
+# The node that runs the tests must be the one package.json's engines names (">=X.Y":
+# node --test's --test-concurrency came in 20.10; docs/releasing.md says why Debian 12's
+# own node 18 is not enough). Install scripts are never run: the tests need none.
+node -e '
+const wanted = require("./package.json").engines.node;
+const [, major, minor] = /^>=(\d+)\.(\d+)$/.exec(wanted).map(Number);
+const [haveMajor, haveMinor] = process.versions.node.split(".").map(Number);
+if (haveMajor < major || (haveMajor === major && haveMinor < minor)) {
+    console.error(`test-web.sh: node ${process.version} is older than web/tests/package.json needs (${wanted})`);
+    process.exit(1);
+}'
 # The layout table (layout.json) and the page generator are in the web build, beside the site.
 root=$(cd ../.. && pwd)
 VESSMAR_SITE="$site" VESSMAR_WEB_BUILD="$root/build-web/build/web" \

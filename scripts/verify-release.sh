@@ -1,28 +1,68 @@
 #!/bin/sh
-# Checks that a release can be rebuilt byte for byte: builds the committed tree (HEAD)
-# again with scripts/release.sh, in a second, deeper folder, under another time zone,
-# locale and umask, and compares every download with the one in DIR. Prints each file as
-# identical or not and fails on any difference (and on a file only one side has).
+# Checks that a release can be rebuilt byte for byte: exports the committed tree (HEAD)
+# and builds it again with the exported commit's own scripts/release.sh (never this
+# working tree's), in a second, deeper folder, under another time zone, locale and umask,
+# then compares every file with the one in DIR. Prints each file as identical or not and
+# fails on any difference (and on a file only one side has).
 #   scripts/verify-release.sh DIR
-# DIR is a release of HEAD made without signing (release.sh without VESSMAR_SIGN_PKCS12):
-# a signed program differs from its rebuild by its signature; README.md (Releases) says
-# how to check a signed one.
+# DIR is a release of HEAD made without signing (release.sh without VESSMAR_SIGN_PKCS12,
+# or its VESSMAR_UNSIGNED_DIR): a signed program differs from its rebuild by its
+# signature; docs/releasing.md says how to check a signed one. The OpenPGP signatures
+# (*.asc) are not compared: the rebuild makes none.
+# First it compares the Debian packages BUILDINFO names with those installed here and
+# names every one whose version differs: with other versions other bytes are expected.
+# A repository with uncommitted changes or untracked files is refused, as release.sh does.
 set -eu
-if [ $# -ne 1 ] || [ ! -f "$1/SHA256SUMS" ]; then
-    echo "usage: verify-release.sh DIR (a folder made by scripts/release.sh)" >&2
+# Its own tools are the system's, whatever the caller's PATH holds.
+PATH=/usr/bin:/bin:/usr/sbin:/sbin
+export PATH
+if [ $# -ne 1 ] || [ ! -f "$1/SHA256SUMS" ] || [ ! -f "$1/BUILDINFO" ]; then
+    echo "usage: verify-release.sh DIR (a folder made by scripts/release.sh, with its BUILDINFO)" >&2
     exit 2
 fi
 first=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
+top=$(pwd -P)
+[ -z "$(git status --porcelain)" ] || {
+    echo "verify-release.sh: $top has uncommitted changes or untracked files; commit or remove them first" >&2
+    exit 1
+}
+commit=$(git rev-parse --verify HEAD)
 
-# The second build: a longer path, for its temporary folders too (TMPDIR), the far side
-# of the date line, Swedish number and collation rules where the machine has them, and a
-# umask that leaves others nothing.
 rebuild=$(mktemp -d)
 trap 'rm -rf "$rebuild"' EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
+# The commit's own scripts, exported from git: nothing of the working tree runs.
+mkdir "$rebuild/src"
+git archive --format=tar "$commit" | tar -x -C "$rebuild/src"
+
+# The packages the release was built with against the ones here.
+versionDifferences=0
+python3 "$rebuild/src/packaging/release-metadata.py" --versions "$first/BUILDINFO" >"$rebuild/versions"
+while read -r package version; do
+    here=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || true)
+    if [ "$here" != "$version" ]; then
+        echo "package differs: $package, the release's $version, here ${here:-not installed}"
+        versionDifferences=$((versionDifferences + 1))
+    fi
+done <"$rebuild/versions"
+if [ "$versionDifferences" -eq 0 ]; then
+    echo "packages: all $(wc -l <"$rebuild/versions") that BUILDINFO names have its versions here"
+else
+    echo "verify-release.sh: $versionDifferences packages differ from BUILDINFO's; files may differ for that alone" >&2
+fi
+built=$(sed -n 's/^Commit: //p' "$first/BUILDINFO")
+if [ "$built" != "$commit" ]; then
+    echo "verify-release.sh: $first was built from $built, this repository's HEAD is $commit" >&2
+    exit 1
+fi
+
+# The second build: a longer path, for its temporary folders too (TMPDIR), the far side
+# of the date line, Swedish number and collation rules where the machine has them, and a
+# umask that leaves others nothing. (The build itself runs in release.sh's clean
+# environment; these reach the script around it.)
 deep=$rebuild/a-second-and-much-longer-folder/for-the-rebuild-of-the-release
 mkdir -p "$deep/tmp"
 locale=sv_SE.UTF-8
@@ -32,14 +72,15 @@ if ! locale -a 2>/dev/null | grep -qix 'sv_SE.utf8'; then
 fi
 second=$(
     umask 077
-    env -u VESSMAR_SIGN_PKCS12 -u VESSMAR_SIGN_PASSWORD -u VESSMAR_SIGN_TIMESTAMP \
+    env -u VESSMAR_SIGN_PKCS12 -u VESSMAR_SIGN_PASSWORD -u VESSMAR_SIGN_PASSWORD_FILE \
+        -u VESSMAR_SIGN_TIMESTAMP -u VESSMAR_UNSIGNED_DIR -u VESSMAR_RELEASE_KEY \
         TMPDIR="$deep/tmp" TZ=Pacific/Kiritimati LC_ALL=$locale LANG=$locale \
-        scripts/release.sh "$deep/release" | tail -n 1
+        sh "$rebuild/src/scripts/release.sh" --repository "$top" "$deep/release" | tail -n 1
 )
 
-# Every file of either side, once.
+# Every file of either side, once, but the OpenPGP signatures.
 differences=0
-for name in $( (cd "$first" && ls; cd "$second" && ls) | sort -u); do
+for name in $( (cd "$first" && ls; cd "$second" && ls) | grep -v '\.asc$' | sort -u); do
     if [ ! -f "$first/$name" ] || [ ! -f "$second/$name" ]; then
         echo "only in one build: $name"
         differences=$((differences + 1))

@@ -13,10 +13,32 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 using namespace vessmar;
 using namespace vessmar::qt;
+
+namespace {
+// While this is not 0, operator new on this thread fails: each failure counts a positive
+// value down; -1 fails every allocation until it is reset.
+thread_local int failingAllocations = 0;
+} // namespace
+
+// This test program's operator new, which can be told to run out of memory.
+void *operator new(std::size_t size) {
+    if (failingAllocations != 0) {
+        if (failingAllocations > 0)
+            --failingAllocations;
+        throw std::bad_alloc();
+    }
+    if (void *memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void *memory) noexcept { std::free(memory); }
+void operator delete(void *memory, std::size_t) noexcept { std::free(memory); }
 
 class ApplicationTest : public QObject {
     Q_OBJECT
@@ -107,6 +129,36 @@ private slots:
                                           [](QMessageBox *box) { box->close(); });
         QCOMPARE(unknown.size(), 1u);
         QCOMPARE(unknown[0].text, QStringLiteral("Unknown error."));
+    }
+
+    // The error box is where every escaping error ends: when its text or the box itself
+    // cannot be made, it says less or nothing, and throws nothing (an exception leaving
+    // it would end the program at the guard's noexcept).
+    void theErrorBoxThrowsNothingWhenMemoryRunsOut() {
+        Application->Title = QStringLiteral("n över k");
+        const EOverflow error;
+        const auto boxes = runWithBoxes(
+            [&] {
+                failingAllocations = 1; // the message's text
+                Application->ShowException(error);
+            },
+            [](QMessageBox *box) { box->close(); });
+        failingAllocations = 0;
+        QCOMPARE(boxes.size(), 1u);
+        QCOMPARE(boxes[0].text, QStringLiteral("Out of memory."));
+        QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+
+        failingAllocations = -1; // the short box too
+        Application->ShowException(error);
+        failingAllocations = 0;
+
+        // Through the guard, as a handler's error arrives.
+        bool after = false;
+        failingAllocations = -1;
+        Application->guard([] { throw EOverflow(); });
+        after = true;
+        failingAllocations = 0;
+        QVERIFY(after);
     }
 
     void theOrderBoxTakesExplicitCoordinatesAsGiven() {

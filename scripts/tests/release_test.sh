@@ -1,23 +1,42 @@
 #!/bin/sh
-# The release command end to end: signs with a throw-away self-signed certificate made
-# here, then checks that the release folder holds every download, that every Windows
-# executable (the programs inside the zips and the installers) carries a signature
-# that verifies against that certificate, and that SHA256SUMS covers every file and
-# checks. Also: an unreadable certificate stops the release before anything is built,
-# a folder holding other files is never emptied, and a changed download fails the sums.
+# The release command end to end.
+# First what is refused before anything is built: an unreadable certificate or password
+# file, signing without a timestamp server (unless VESSMAR_SIGN_NO_TIMESTAMP=1), a DIR or
+# VESSMAR_UNSIGNED_DIR that holds other files, is /, $HOME, the repository or a folder
+# holding it, and a repository with a changed or an untracked file.
+# Then one release, signed with a throw-away self-signed certificate whose password is
+# given as VESSMAR_SIGN_PASSWORD, and with a throw-away OpenPGP key, while every
+# process's environment and command line on the machine is watched
+# (scripts/tests/watch-environ.py): the password is in none of the build tools (the
+# watcher must have seen the compilers and cmake for that to count). Checked in it: every
+# download is there; every Windows executable (the programs in the zips, the installers)
+# carries a signature that verifies against the certificate, the uninstaller packed in
+# each installer included; SHA256SUMS covers every
+# download and checks; BUILDINFO names the commit, SOURCE_DATE_EPOCH and the installed
+# version of the tools; the provenance statement's subjects are exactly the sums; the
+# OpenPGP signatures verify and fail on a changed file.
 # And the unsigned release made beside it from the same build: it is rebuilt byte for
-# byte from scratch in another folder, time zone,
-# locale and umask (scripts/verify-release.sh), every download holds the notices that
-# packaging/notices.list gives it, the Debian package passes lintian's copyright checks,
-# and each signed program is the unsigned one plus its signature.
+# byte by scripts/verify-release.sh run with compiler, linker, emscripten and CMake
+# variables planted in its environment and stand-in tools early on its PATH, which must
+# change nothing (the same SHA256SUMS, BUILDINFO and provenance) and run nothing; every
+# download holds the notices that packaging/notices.list gives it, the Debian package
+# passes lintian's copyright checks, and each signed program is the unsigned one plus
+# its signature.
 #   scripts/tests/release_test.sh
+# The release is built twice in all (the signed one with its unsigned twin, and the
+# rebuild): the planted environment rides on the rebuild that checks reproducibility
+# anyway, rather than costing a build of its own.
 set -eu
 cd "$(dirname "$0")/../.."
+top=$(pwd -P)
 . scripts/packages.sh
-ensurePackages openssl osslsigncode unzip lintian >&2
+ensurePackages "$RELEASE_PACKAGES" >&2
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+watcher=""
+trap '[ -z "$watcher" ] || kill "$watcher" 2>/dev/null
+    [ ! -d "$work/gnupg" ] || GNUPGHOME="$work/gnupg" gpgconf --kill gpg-agent
+    rm -rf "$work"' EXIT
 failures=0
 passes=0
 check() { # check DESCRIPTION COMMAND...
@@ -31,43 +50,195 @@ check() { # check DESCRIPTION COMMAND...
         cat "$work/last.log" >&2
     fi
 }
+# refused DESCRIPTION MESSAGE COMMAND...: the command fails saying MESSAGE.
+refused() {
+    description=$1 message=$2
+    shift 2
+    if "$@" >"$work/refusal.log" 2>&1; then
+        check "$description" false
+    else
+        check "$description" grep -q -- "$message" "$work/refusal.log"
+    fi
+}
 
+# The throw-away certificate; its password, different on every run so that nothing else
+# on the machine holds it by chance, reaches openssl through a file, never a command line.
+password="pass word;\$1 $(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
+(umask 077 && printf '%s\n' "$password" >"$work/password")
 openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=vessmar release test" \
     -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
-password='pass word;$1'
 openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$work/cert.p12" \
-    -passout "pass:$password"
+    -passout "file:$work/password"
+signingEnv="VESSMAR_SIGN_PKCS12=$work/cert.p12 VESSMAR_SIGN_PASSWORD_FILE=$work/password VESSMAR_SIGN_NO_TIMESTAMP=1"
 
-# A certificate that cannot be read stops everything at once.
-check "an unreadable certificate is refused" \
-    sh -c '! VESSMAR_SIGN_PKCS12=/nonexistent.p12 scripts/release.sh "$1"' - "$work/refused"
+# What is refused before anything is built.
+refused "an unreadable certificate is refused" "cannot read VESSMAR_SIGN_PKCS12" \
+    env VESSMAR_SIGN_PKCS12=/nonexistent.p12 VESSMAR_SIGN_NO_TIMESTAMP=1 scripts/release.sh "$work/refused"
 check "nothing was made for the refused release" test ! -e "$work/refused"
-# A folder that holds something else is never emptied.
+refused "an unreadable password file is refused" "cannot read VESSMAR_SIGN_PASSWORD_FILE" \
+    env VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD_FILE=/nonexistent \
+    VESSMAR_SIGN_NO_TIMESTAMP=1 scripts/release.sh "$work/refused"
+refused "signing without a timestamp server is refused" "needs VESSMAR_SIGN_TIMESTAMP" \
+    env VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD_FILE="$work/password" \
+    scripts/release.sh "$work/refused"
 mkdir -p "$work/other" && touch "$work/other/keep"
-check "a folder with other files is refused" sh -c '! scripts/release.sh "$1"' - "$work/other"
+refused "a DIR with other files is refused" "holds no earlier release" \
+    scripts/release.sh "$work/other"
+# shellcheck disable=SC2086
+refused "a VESSMAR_UNSIGNED_DIR with other files is refused" "holds no earlier release" \
+    env $signingEnv VESSMAR_UNSIGNED_DIR="$work/other" scripts/release.sh "$work/refused"
 check "and left as it was" test -f "$work/other/keep"
+# A home that looks like an earlier release, so that only the rule about $HOME refuses it.
+mkdir -p "$work/home" && touch "$work/home/SHA256SUMS"
+for folder in / "$work/home" "$top" "$(dirname "$top")" "$top/scripts/.."; do
+    refused "DIR $folder is refused" "may not be" env HOME="$work/home" scripts/release.sh "$folder"
+    # shellcheck disable=SC2086
+    refused "VESSMAR_UNSIGNED_DIR $folder is refused" "may not be" \
+        env HOME="$work/home" $signingEnv VESSMAR_UNSIGNED_DIR="$folder" scripts/release.sh "$work/refused"
+done
+check "the home that looked like a release was left as it was" test -f "$work/home/SHA256SUMS"
+# A copy of the repository with a changed file, then with an untracked one.
+git clone -q "$top" "$work/clone"
+echo "# changed" >>"$work/clone/CMakeLists.txt"
+refused "a changed file is refused" "uncommitted changes" "$work/clone/scripts/release.sh" "$work/refused"
+git -C "$work/clone" checkout -q -- CMakeLists.txt
+touch "$work/clone/stray.txt"
+refused "an untracked file is refused" "uncommitted changes" "$work/clone/scripts/release.sh" "$work/refused"
+check "nothing was made for the refused releases" test ! -e "$work/refused"
 
-# The signed release, and from the same build the unsigned one.
-out=$(VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD="$password" \
-    VESSMAR_UNSIGNED_DIR="$work/plain" scripts/release.sh "$work/release" | tail -n 1)
+# A throw-away OpenPGP key for the release's own signatures.
+export GNUPGHOME="$work/gnupg"
+mkdir -m 700 "$GNUPGHOME"
+gpg --batch --quiet --passphrase '' --quick-gen-key "vessmar release test <release-test@vessmar.invalid>" \
+    ed25519 sign never 2>/dev/null
+fingerprint=$(gpg --batch --with-colons --list-secret-keys | awk -F: '/^fpr:/ { print $10; exit }')
+
+# The signed release, and from the same build the unsigned one, watched.
+commit=$(git rev-parse HEAD)
+epoch=$(git log -1 --format=%ct)
+python3 scripts/tests/watch-environ.py "SOURCE_DATE_EPOCH=$epoch" "$work/watch.json" <"$work/password" &
+watcher=$!
+started=$(date +%s)
+out=$(VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD="$password" VESSMAR_SIGN_NO_TIMESTAMP=1 \
+    VESSMAR_UNSIGNED_DIR="$work/plain" VESSMAR_RELEASE_KEY="$fingerprint" \
+    scripts/release.sh "$work/release" | tail -n 1)
+echo "release (signed and unsigned): $(($(date +%s) - started)) s" >&2
+kill "$watcher"
+wait "$watcher" || true
+watcher=""
 check "the release prints its folder" test "$out" = "$work/release"
+
+# The password: in no process's environment or command line but that of the command the
+# test started with it (release.sh before it starts itself again without it), and the
+# watcher saw the build tools' environments.
+check "the password is in no build tool's environment or command line" python3 -c '
+import json, sys
+report = json.load(open(sys.argv[1]))
+leaks = [p for p in report["secret"]
+         if not (p["where"] == "environ" and "scripts/release.sh" in p["cmdline"]
+                 and "--password-on-3" not in p["cmdline"] and "--build" not in p["cmdline"])]
+print("scans:", report["scans"], "build processes seen:", " ".join(report["marked"]))
+for leak in leaks:
+    print("LEAK:", leak)
+seen = set(report["marked"])
+sys.exit(1 if leaks or not {"cmake", "cc1plus"} <= seen else 0)' "$work/watch.json"
+cat "$work/last.log" >&2
 
 version=$(scripts/version.sh)
 expected="vessmar-$version-win64.zip vessmar-$version-win64-setup.exe
 vessmar-$version-win32.zip vessmar-$version-win32-setup.exe vessmar_${version}_amd64.deb"
 [ -x scripts/build-web.sh ] && expected="$expected vessmar-$version-web.zip"
-for file in $expected; do
+for file in $expected SHA256SUMS BUILDINFO provenance.intoto.json; do
     check "$file is in the release" test -s "$out/$file"
 done
 
-# The unsigned release: reproducible (verify-release.sh rebuilds it without a
-# certificate, elsewhere), with its notices.
+# What the release says of its making.
 plain=$work/plain
-for file in $expected SHA256SUMS; do
+for release in "$out" "$plain"; do
+    check "BUILDINFO names the commit" grep -qx "Commit: $commit" "$release/BUILDINFO"
+    check "BUILDINFO names SOURCE_DATE_EPOCH" grep -qx "Source-Date-Epoch: $epoch" "$release/BUILDINFO"
+    check "BUILDINFO names the build command" grep -qx "Build-Command: scripts/release.sh" "$release/BUILDINFO"
+    for package in cmake ninja-build nsis g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
+        g++-12 qt6-base-dev git; do
+        installed=$(dpkg-query -W -f='${Version}' "$package")
+        check "BUILDINFO names $package $installed" grep -q "^ $package:[a-z0-9]* (= $installed)" "$release/BUILDINFO"
+    done
+    if [ -x scripts/build-web.sh ]; then
+        check "BUILDINFO names emscripten and node" sh -c \
+            'grep -q "^ emscripten:" "$1" && grep -q "^ nodejs:" "$1"' - "$release/BUILDINFO"
+    fi
+    check "the provenance's subjects are the downloads with their sums" python3 -c '
+import json, sys
+folder = sys.argv[1]
+statement = json.load(open(folder + "/provenance.intoto.json"))
+assert statement["_type"] == "https://in-toto.io/Statement/v1", statement["_type"]
+assert statement["predicateType"] == "https://slsa.dev/provenance/v1", statement["predicateType"]
+sums = [line.split(None, 1) for line in open(folder + "/SHA256SUMS").read().splitlines()]
+subjects = [(s["name"], s["digest"]["sha256"]) for s in statement["subject"]]
+assert subjects == [(name, digest) for digest, name in sums], (subjects, sums)
+definition = statement["predicate"]["buildDefinition"]
+assert definition["externalParameters"]["source"]["commit"] == sys.argv[2]
+assert definition["internalParameters"]["SOURCE_DATE_EPOCH"] == sys.argv[3]
+' "$release" "$commit" "$epoch"
+    # The OpenPGP signatures verify, with the release key, and not for a changed file.
+    for file in SHA256SUMS BUILDINFO provenance.intoto.json; do
+        check "$(basename "$release")/$file.asc verifies" \
+            gpg --batch --status-fd 1 --verify "$release/$file.asc" "$release/$file"
+        check "$(basename "$release")/$file.asc is the release key's" \
+            sh -c 'gpg --batch --status-fd 1 --verify "$1.asc" "$1" 2>/dev/null | grep -q "VALIDSIG $2"' \
+            - "$release/$file" "$fingerprint"
+    done
+done
+check "the signed release's BUILDINFO names osslsigncode" grep -q '^ osslsigncode:' "$out/BUILDINFO"
+check "the unsigned release's does not" sh -c '! grep -q "^ osslsigncode:" "$1"' - "$plain/BUILDINFO"
+cp "$out/BUILDINFO" "$work/BUILDINFO.changed" && echo " planted (= 1)" >>"$work/BUILDINFO.changed"
+check "a changed BUILDINFO fails its signature" sh -c '! gpg --batch --verify "$1" "$2"' - \
+    "$out/BUILDINFO.asc" "$work/BUILDINFO.changed"
+
+# The unsigned release: rebuilt byte for byte by verify-release.sh from a shell full of
+# flags and stand-in tools. Each stand-in (and the compiler launcher CMake would take
+# from CMAKE_CXX_COMPILER_LAUNCHER) writes its name to planted.log and runs the real tool.
+for file in $expected SHA256SUMS BUILDINFO provenance.intoto.json; do
     check "$file is in the unsigned release" test -s "$plain/$file"
 done
-check "an unsigned release is rebuilt byte for byte" scripts/verify-release.sh "$plain"
-cat "$work/last.log"
+mkdir "$work/planted"
+for tool in cmake ninja c++ g++ gcc cc x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix \
+    emcc em++ makensis node python3 launcher; do
+    printf '#!/bin/sh\necho %s >>"%s"\n' "$tool" "$work/planted.log" >"$work/planted/$tool"
+    if [ "$tool" = launcher ]; then
+        echo 'exec "$@"' >>"$work/planted/$tool"
+    else
+        printf 'exec /usr/bin/%s "$@"\n' "$tool" >>"$work/planted/$tool"
+    fi
+    chmod 755 "$work/planted/$tool"
+done
+check "a stand-in records that it ran" sh -c \
+    '"$1/planted/cmake" --version && grep -qx cmake "$1/planted.log"' - "$work"
+: >"$work/planted.log"
+check "an unsigned release is rebuilt byte for byte from a shell with planted flags" \
+    env PATH="$work/planted:$PATH" CFLAGS="-DPLANTED -fstack-protector-all" \
+    CXXFLAGS="-DPLANTED -fstack-protector-all" CPPFLAGS=-DPLANTED LDFLAGS=-Wl,--build-id=none \
+    EMCC_CFLAGS="-DPLANTED -g" CMAKE_CXX_FLAGS=-DPLANTED CMAKE_BUILD_TYPE=Debug \
+    CMAKE_CXX_COMPILER_LAUNCHER="$work/planted/launcher" CMAKE_GENERATOR="Unix Makefiles" \
+    scripts/verify-release.sh "$plain"
+cp "$work/last.log" "$work/verify.log"
+cat "$work/verify.log"
+check "the rebuild's SHA256SUMS is the release's" grep -qx "identical: SHA256SUMS" "$work/verify.log"
+check "verify-release.sh found the packages of BUILDINFO installed" \
+    grep -q "^packages: all [0-9]* that BUILDINFO names have its versions here" "$work/verify.log"
+check "no stand-in tool and no planted launcher ran" test ! -s "$work/planted.log"
+cat "$work/planted.log" >&2 2>/dev/null || true
+
+mkdir "$work/other-packages"
+cp "$plain"/* "$work/other-packages/"
+sed -i -e 's/^Commit: .*/Commit: 0000000000000000000000000000000000000000/' \
+    -e 's/^\( cmake:[a-z0-9]*\) (= [^)]*)/\1 (= 0.0-planted)/' "$work/other-packages/BUILDINFO"
+refused "verify-release.sh names a package whose version differs" \
+    "package differs: cmake, the release's 0.0-planted, here $(dpkg-query -W -f='${Version}' cmake)" \
+    scripts/verify-release.sh "$work/other-packages"
+refused "and refuses a release of another commit" "was built from 0000000000000000000000000000000000000000" \
+    scripts/verify-release.sh "$work/other-packages"
+
 notices() { # notices KIND FILE: FILE holds the notices notices.list gives KIND
     cmake -DLIST=packaging/notices.list -DDOWNLOAD="$1" -DFILE="$2" \
         -P packaging/tests/check-notices.cmake
@@ -82,7 +253,6 @@ if [ -x scripts/build-web.sh ]; then
     unzip -q "$plain/vessmar-$version-web.zip" -d "$work/plain-site"
     check "the site holds the notices" notices web "$work/plain-site/NOTICES.txt"
     check "and links them from nowhere" sh -c '! grep -rl NOTICES "$1" | grep -v NOTICES.txt' - "$work/plain-site"
-    check "the site holds the host's headers" cmp web/hosting/_headers "$work/plain-site/_headers"
 fi
 # (The installers' notices are checked where one is installed: windows_installer_test.)
 dpkg-deb -x "$plain/vessmar_${version}_amd64.deb" "$work/plain-deb"
@@ -97,8 +267,15 @@ verify() { # verify EXE: signed, and the signature verifies against the test cer
     osslsigncode verify -CAfile "$work/cert.pem" -in "$1" && \
         osslsigncode verify -CAfile "$work/cert.pem" -in "$1" | grep -q "vessmar release test"
 }
+# The installers, and what they install: 7-Zip unpacks an NSIS installer, the uninstaller
+# too (makensis packs it whole when it is finalised, as the release does).
 for installer in "$out"/*-setup.exe; do
     check "$(basename "$installer") is signed" verify "$installer"
+    unpacked=$work/installers/$(basename "$installer" .exe)
+    mkdir -p "$unpacked"
+    7z x -o"$unpacked" "$installer" >/dev/null
+    check "the uninstaller in $(basename "$installer") is signed" verify "$unpacked/uninstall.exe"
+    check "the program in $(basename "$installer") is signed" verify "$unpacked/vessmar.exe"
 done
 for zip in "$out"/*-win*.zip; do
     unpacked=$work/unpacked/$(basename "$zip" .zip)
@@ -116,10 +293,14 @@ for file in vessmar_${version}_amd64.deb vessmar-$version-web.zip; do
     check "$file is the same signed or not" cmp "$out/$file" "$plain/$file"
 done
 
-# The sums: one line for every other file, and they check.
+# The sums: one line for every download, and they check.
 listed=$(cut -d' ' -f3- "$out/SHA256SUMS" | sort | tr '\n' ' ')
-present=$(cd "$out" && for file in *; do [ "$file" = SHA256SUMS ] || echo "$file"; done |
-    sort | tr '\n' ' ')
+present=$(cd "$out" && for file in *; do
+    case $file in
+    SHA256SUMS | BUILDINFO | provenance.intoto.json | *.asc) ;;
+    *) echo "$file" ;;
+    esac
+done | sort | tr '\n' ' ')
 check "SHA256SUMS lists every download" test "$listed" = "$present"
 check "sha256sum -c passes in the release folder" sh -c 'cd "$1" && sha256sum -c SHA256SUMS' - "$out"
 printf 'x' >>"$out/vessmar_${version}_amd64.deb"
