@@ -39,9 +39,9 @@ TEST(BehaviourTable, pressesAreWhatThePressGives) {
         const PressOutcome outcome = press(row.n, row.k, regionalFormat(row.separator));
         if (outcome.kind == PressOutcome::Kind::Answer)
             label5 = outcome.label5;
-        const std::u16string_view orderBox =
+        const std::u16string orderBox =
             outcome.kind == PressOutcome::Kind::OrderBox ? outcome.boxText : u"";
-        const std::u16string_view errorBox =
+        const std::u16string errorBox =
             outcome.kind == PressOutcome::Kind::ErrorBox ? outcome.boxText : u"";
 
         EXPECT_EQ(narrow(label5), narrow(row.label5.value_or(label5)));
