@@ -204,8 +204,13 @@ console.log(`Module ready (first possible press) ${median(readies).toFixed(1)} m
     const paired = (name, key, against) =>
         median(figures[name].map((measured, i) => measured[key] / figures[against][i][key]));
     console.log(`  first contentful paint, page against the floor: paired ratio ${paired('page', 'contentful', 'floor').toFixed(3)}`);
+    // A tap made as soon as the window has painted is answered once the module is ready.
+    const pressRatio = (name) =>
+        median(figures[name].map((measured, i) => measured.ready / figures.floor[i].firstPaint));
+    console.log(`  first possible press against the floor's first paint: paired ratio ${pressRatio('page').toFixed(3)}`);
     if (earlier !== null) {
         console.log(`  earlier against the floor: paired ratio ${paired('earlier', 'contentful', 'floor').toFixed(3)}`);
+        console.log(`  earlier's first possible press against the floor's first paint: paired ratio ${pressRatio('earlier').toFixed(3)}`);
         const sooner = figures.page.map((measured, i) => figures.earlier[i].ready - measured.ready);
         console.log(`  first possible press sooner than the earlier build: ${median(sooner).toFixed(0)} ms (${range(sooner)}), paired`);
     }
