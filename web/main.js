@@ -32,16 +32,12 @@ function browserDecimalSymbol() {
 }
 
 // The calculation module, fetched while the window paints (index.html preloads it and its
-// glue) and compiled once the window is painted (right away in a page that is not shown,
-// where no frame comes), so that it takes no time from the first paint. Until it is
-// ready, presses wait.
+// loader) and instantiated as soon as this script runs: it is small and compiles off the
+// main thread while it streams in, so waiting for the first frame would only delay the
+// first possible press. Until it is ready, presses wait.
 let calc = null;
 let decimalSymbol = browserDecimalSymbol();
-const painted = new Promise((done) => {
-    if (document.visibilityState !== 'visible') done();
-    else requestAnimationFrame(() => setTimeout(done, 0));
-});
-const calcReady = painted
+const calcReady = Promise.resolve()
     .then(() => {
         // The page needs both; without them it would start and then fail at a press.
         if (typeof WebAssembly !== 'object' || typeof box.showModal !== 'function') {
