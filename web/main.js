@@ -5,6 +5,8 @@
 // module has loaded (keys, typing), as data the page generator wrote into the page. This
 // script only wires the page's events to them.
 
+import loadCalculation from './vessmar.js';
+
 const element = (id) => document.getElementById(id);
 const edit1 = element('Edit1');
 const edit2 = element('Edit2');
@@ -32,24 +34,19 @@ function browserDecimalSymbol() {
 }
 
 // The calculation module, fetched while the window paints (index.html preloads it and its
-// loader) and instantiated as soon as this script runs: it is small and compiles off the
-// main thread while it streams in, so waiting for the first frame would only delay the
-// first possible press. Until it is ready, presses wait.
+// loader) and instantiated first thing once the elements are found: it compiles off the
+// main thread while the rest of the script runs (reading the browser's decimal symbol
+// below alone took 100-400 ms on a slow phone). Until it is ready, presses wait.
 let calc = null;
+const calcReady = (async () => {
+    // The page needs both; without them it would start and then fail at a press.
+    if (typeof WebAssembly !== 'object' || typeof box.showModal !== 'function') {
+        throw new Error('this browser has no WebAssembly or no <dialog>');
+    }
+    calc = await loadCalculation();
+    return calc;
+})();
 let decimalSymbol = browserDecimalSymbol();
-const calcReady = Promise.resolve()
-    .then(() => {
-        // The page needs both; without them it would start and then fail at a press.
-        if (typeof WebAssembly !== 'object' || typeof box.showModal !== 'function') {
-            throw new Error('this browser has no WebAssembly or no <dialog>');
-        }
-        return import('./vessmar.js');
-    })
-    .then((loaded) => loaded.default())
-    .then((module) => {
-        calc = module;
-        return module;
-    });
 
 // A module that cannot be fetched, compiled or started (missing, of the wrong type,
 // refused under the page's policy by an older engine, cut short): the page says so beside

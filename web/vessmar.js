@@ -12,7 +12,6 @@ const kinds = ['answer', 'orderBox', 'nothing', 'errorBox'];
 const inputN = 0;
 const inputK = 1;
 const inputSymbol = 2;
-const utf16 = new TextDecoder('utf-16le');
 
 export default async function load() {
     const imports = {
@@ -31,6 +30,7 @@ export default async function load() {
     );
     const wasm = instance.exports;
     wasm._initialize();
+    const utf16 = new TextDecoder('utf-16le');
 
     // Copies `text` into the slot.
     const put = (slot, text) => {
