@@ -5,8 +5,9 @@
 //
 // The exchange, all texts UTF-16 in the module's memory:
 //  - vessmarInput(slot, length) makes room for a text of `length` code units in one of
-//    three slots (inputN, inputK, inputSymbol) and gives its address; the page writes the
-//    text there. A slot keeps its text until it is asked for again.
+//    three slots (inputN, inputK, inputSymbol) and gives its address (null for no such
+//    slot, or no memory for it); the page writes the text there. A slot keeps its text until it is asked for
+//    again.
 //  - vessmarPress(hasSymbol) presses with the slots inputN and inputK, the decimal symbol
 //    being the slot inputSymbol's text, or none when `hasSymbol` is 0 (the browser gave
 //    none). It returns the address of the result: six 32-bit words, see Result.
@@ -25,6 +26,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,8 +74,14 @@ using vessmar::web::result;
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char16_t *vessmarInput(std::uint32_t slot, std::uint32_t length) noexcept {
-    std::u16string &text = inputs.at(slot);
-    text.resize(length);
+    if (slot >= vessmar::web::slotCount)
+        return nullptr;
+    std::u16string &text = inputs[slot];
+    try {
+        text.resize(length);
+    } catch (const std::exception &) { // no memory for a text this long
+        return nullptr;
+    }
     return text.data();
 }
 

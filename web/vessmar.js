@@ -35,6 +35,7 @@ export default async function load() {
     // Copies `text` into the slot.
     const put = (slot, text) => {
         const at = wasm.vessmarInput(slot, text.length);
+        if (at === 0) throw new Error('vessmar.wasm has no memory for the text');
         const units = new Uint16Array(wasm.memory.buffer, at, text.length);
         for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
     };
