@@ -6,17 +6,18 @@
 // The exchange, all texts UTF-16 in the module's memory:
 //  - vessmarInput(slot, length) makes room for a text of `length` code units in one of
 //    three slots (inputN, inputK, inputSymbol) and gives its address (null for no such
-//    slot, or no memory for it); the page writes the text there. A slot keeps its text until it is asked for
-//    again.
+//    slot, or no memory for it); the page writes the text there. A slot keeps its text
+//    until it is asked for again.
 //  - vessmarPress(hasSymbol) presses with the slots inputN and inputK, the decimal symbol
 //    being the slot inputSymbol's text, or none when `hasSymbol` is 0 (the browser gave
-//    none). It returns the address of the result: six 32-bit words, see Result.
+//    none). It returns the address of the result: five 32-bit words, see Result.
 //  - vessmarAnswerToCopy() gives what copying takes from the caption in slot inputN: the
 //    result's kind is 1 and its first text the answer, or the kind is 0 (nothing to copy).
 //  - vessmarCopyCommandEnabled() is 1 when the caption in slot inputN can be copied.
 // The result's texts stay valid until the next call. No exception leaves the module: the
 // calculation's own (EOverflow, EConvertError) are caught inside press(), and running out
-// of memory ends the module (std::terminate), which the page sees as an error of the call.
+// of memory in a press or a copy ends the call (std::terminate), which the page sees as
+// an error thrown by it.
 #include "calc/formatsettings.h"
 #include "form/answerlabel.h"
 #include "form/press.h"
