@@ -89,11 +89,13 @@ EMSCRIPTEN_KEEPALIVE char16_t *vessmarInput(std::uint32_t slot, std::uint32_t le
 EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarPress(std::uint32_t hasSymbol) noexcept {
     using namespace vessmar;
     using vessmar::web::outcome;
-    const TFormatSettings settings = regionalFormat(
-        hasSymbol != 0 ? std::optional<std::u16string_view>(inputs[web::inputSymbol]) : std::nullopt);
+    const TFormatSettings settings =
+        regionalFormat(hasSymbol != 0 ? std::optional<std::u16string_view>(inputs[web::inputSymbol])
+                                      : std::nullopt);
     outcome = press(inputs[web::inputN], inputs[web::inputK], settings);
     // A box's text comes first: the page reads one text for a box, two for an answer.
-    const std::u16string &first = outcome.kind == PressOutcome::Kind::Answer ? outcome.label5 : outcome.boxText;
+    const std::u16string &first =
+        outcome.kind == PressOutcome::Kind::Answer ? outcome.label5 : outcome.boxText;
     result = {static_cast<std::uint32_t>(outcome.kind), web::address(first), web::length(first),
               web::address(outcome.announcement), web::length(outcome.announcement)};
     return &result;

@@ -39,10 +39,14 @@ TEST(BehaviourTable, PressesAreWhatThePressGives) {
         const PressOutcome outcome = press(row.n, row.k, regionalFormat(row.separator));
         if (outcome.kind == PressOutcome::Kind::Answer)
             label5 = outcome.label5;
-        const std::u16string_view orderBox =
-            outcome.kind == PressOutcome::Kind::OrderBox ? outcome.boxText : u"";
-        const std::u16string_view errorBox =
-            outcome.kind == PressOutcome::Kind::ErrorBox ? outcome.boxText : u"";
+        // Views of the outcome's own text: `? outcome.boxText : u""` would make a
+        // temporary string of either and view it after its end.
+        const std::u16string_view orderBox = outcome.kind == PressOutcome::Kind::OrderBox
+                                                 ? std::u16string_view(outcome.boxText)
+                                                 : std::u16string_view();
+        const std::u16string_view errorBox = outcome.kind == PressOutcome::Kind::ErrorBox
+                                                 ? std::u16string_view(outcome.boxText)
+                                                 : std::u16string_view();
 
         EXPECT_EQ(narrow(label5), narrow(row.label5.value_or(label5)));
         EXPECT_EQ(narrow(orderBox),
