@@ -9,8 +9,15 @@ cd "$(dirname "$0")/.."
 ensurePackages "$WEB_PACKAGES"
 
 site=${1:-build-web/site}
-# The preset "web" (CMakePresets.json) builds into build-web/build/.
-cmake --preset web >/dev/null
+# The preset "web" (CMakePresets.json) builds into build-web/build/. A folder configured
+# before the page's build took WebAssembly's own exceptions (the toolchain's first flags
+# stay in the cache) is configured afresh.
+cache=build-web/build/CMakeCache.txt
+if [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_FLAGS:STRING=.*-fwasm-exceptions' "$cache"; then
+    cmake --preset web --fresh >/dev/null
+else
+    cmake --preset web >/dev/null
+fi
 cmake --build --preset web
 mkdir -p "$site"
 cp build-web/build/web/site/* "$site/"

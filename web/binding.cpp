@@ -1,78 +1,116 @@
 // The calculation as the page's script sees it: one press as a value (two field texts and
-// the browser's decimal symbol in, the outcome out as plain data), and the answer label's
-// rules of copying. Built into vessmar.wasm and the ES module vessmar.js that loads it.
+// the browser's decimal symbol in, the outcome out), and the answer label's rules of
+// copying. Built into vessmar.wasm as plain exports, with no glue of emscripten's: the
+// page's own vessmar.js loads it and copies the texts in and out.
+//
+// The exchange, all texts UTF-16 in the module's memory:
+//  - vessmarInput(slot, length) makes room for a text of `length` code units in one of
+//    three slots (inputN, inputK, inputSymbol) and gives its address (null for no such
+//    slot, or no memory for it); the page writes the text there. A slot keeps its text
+//    until it is asked for again.
+//  - vessmarPress(hasSymbol) presses with the slots inputN and inputK, the decimal symbol
+//    being the slot inputSymbol's text, or none when `hasSymbol` is 0 (the browser gave
+//    none). It returns the address of the result: five 32-bit words, see Result.
+//  - vessmarAnswerToCopy() gives what copying takes from the caption in slot inputN: the
+//    result's kind is 1 and its first text the answer, or the kind is 0 (nothing to copy).
+//  - vessmarCopyCommandEnabled() is 1 when the caption in slot inputN can be copied.
+// The result's texts stay valid until the next call. No exception leaves the module: the
+// calculation's own (EOverflow, EConvertError) are caught inside press(), and running out
+// of memory in a press or a copy ends the call (std::terminate), which the page sees as
+// an error thrown by it.
 #include "calc/formatsettings.h"
 #include "form/answerlabel.h"
 #include "form/press.h"
 
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include <emscripten/emscripten.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vessmar::web {
 
 namespace {
 
-using emscripten::val;
+enum Slot : std::uint32_t { inputN, inputK, inputSymbol, slotCount };
 
-// A press's outcome as the page reads it: `kind` is "answer", "orderBox", "nothing" or
-// "errorBox"; the texts are those of PressOutcome.
-struct PageOutcome {
-    std::string kind;
-    std::u16string label5;
-    std::u16string announcement;
-    std::u16string boxText;
+std::array<std::u16string, slotCount> inputs;
+
+// What a call gives back: `kind` (PressOutcome::Kind's value for a press), then the
+// address and the length (in code units) of up to two texts. For a press: Label5's
+// caption and the announcement for an answer, the box's text first for a box.
+struct Result {
+    std::uint32_t kind;
+    std::uint32_t text1;
+    std::uint32_t length1;
+    std::uint32_t text2;
+    std::uint32_t length2;
 };
 
-std::string kindName(PressOutcome::Kind kind) {
-    switch (kind) {
-    case PressOutcome::Kind::Answer:
-        return "answer";
-    case PressOutcome::Kind::OrderBox:
-        return "orderBox";
-    case PressOutcome::Kind::ErrorBox:
-        return "errorBox";
-    case PressOutcome::Kind::Nothing:
-        break;
-    }
-    return "nothing";
+Result result;
+// The texts the result points into, kept until the next call.
+PressOutcome outcome;
+std::u16string copied;
+
+std::uint32_t address(const std::u16string &text) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text.data()));
 }
 
-// A press with the fields' texts `n` and `k`, rendered with the browser's decimal symbol
-// (a string, or null when the browser gave none).
-PageOutcome pagePress(const std::u16string &n, const std::u16string &k, val decimalSymbol) {
-    const TFormatSettings settings = regionalFormat(
-        decimalSymbol.isString() ? std::optional<std::u16string>(decimalSymbol.as<std::u16string>())
-                                 : std::nullopt);
-    PressOutcome outcome = press(n, k, settings);
-    return {kindName(outcome.kind), std::move(outcome.label5), std::move(outcome.announcement),
-            std::move(outcome.boxText)};
-}
-
-// What copying takes from the answer label's caption: the text, or null before the first
-// answer.
-val copiedAnswer(const std::u16string &label5Caption) {
-    const std::optional<std::u16string> answer = answerToCopy(label5Caption);
-    return answer ? val(*answer) : val::null();
-}
-
-bool copyEnabled(const std::u16string &label5Caption) {
-    return copyCommandEnabled(label5Caption);
+std::uint32_t length(const std::u16string &text) {
+    return static_cast<std::uint32_t>(text.size());
 }
 
 } // namespace
 
-EMSCRIPTEN_BINDINGS(vessmar) {
-    emscripten::value_object<PageOutcome>("PressOutcome")
-        .field("kind", &PageOutcome::kind)
-        .field("label5", &PageOutcome::label5)
-        .field("announcement", &PageOutcome::announcement)
-        .field("boxText", &PageOutcome::boxText);
-    emscripten::function("press", &pagePress);
-    emscripten::function("answerToCopy", &copiedAnswer);
-    emscripten::function("copyCommandEnabled", &copyEnabled);
+} // namespace vessmar::web
+
+using vessmar::web::inputs;
+using vessmar::web::result;
+
+// The exports keep C names: the page's vessmar.js calls them by these names.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char16_t *vessmarInput(std::uint32_t slot, std::uint32_t length) noexcept {
+    if (slot >= vessmar::web::slotCount)
+        return nullptr;
+    std::u16string &text = inputs[slot];
+    try {
+        text.resize(length);
+    } catch (const std::exception &) { // no memory for a text this long
+        return nullptr;
+    }
+    return text.data();
 }
 
-} // namespace vessmar::web
+EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarPress(std::uint32_t hasSymbol) noexcept {
+    using namespace vessmar;
+    using vessmar::web::outcome;
+    const TFormatSettings settings =
+        regionalFormat(hasSymbol != 0 ? std::optional<std::u16string_view>(inputs[web::inputSymbol])
+                                      : std::nullopt);
+    outcome = press(inputs[web::inputN], inputs[web::inputK], settings);
+    // A box's text comes first: the page reads one text for a box, two for an answer.
+    const std::u16string &first =
+        outcome.kind == PressOutcome::Kind::Answer ? outcome.label5 : outcome.boxText;
+    result = {static_cast<std::uint32_t>(outcome.kind), web::address(first), web::length(first),
+              web::address(outcome.announcement), web::length(outcome.announcement)};
+    return &result;
+}
+
+EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarAnswerToCopy() noexcept {
+    using vessmar::web::copied;
+    std::optional<std::u16string> answer = vessmar::answerToCopy(inputs[vessmar::web::inputN]);
+    copied = answer ? std::move(*answer) : std::u16string();
+    result = {answer ? 1U : 0U, vessmar::web::address(copied), vessmar::web::length(copied), 0, 0};
+    return &result;
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t vessmarCopyCommandEnabled() noexcept {
+    return vessmar::copyCommandEnabled(inputs[vessmar::web::inputN]) ? 1 : 0;
+}
+
+} // extern "C"

@@ -5,6 +5,8 @@
 // module has loaded (keys, typing), as data the page generator wrote into the page. This
 // script only wires the page's events to them.
 
+import loadCalculation from './vessmar.js';
+
 const element = (id) => document.getElementById(id);
 const edit1 = element('Edit1');
 const edit2 = element('Edit2');
@@ -32,28 +34,19 @@ function browserDecimalSymbol() {
 }
 
 // The calculation module, fetched while the window paints (index.html preloads it and its
-// glue) and compiled once the window is painted (right away in a page that is not shown,
-// where no frame comes), so that it takes no time from the first paint. Until it is
-// ready, presses wait.
+// loader) and instantiated first thing once the elements are found: it compiles off the
+// main thread while the rest of the script runs (reading the browser's decimal symbol
+// below alone took 100-400 ms on a slow phone). Until it is ready, presses wait.
 let calc = null;
+const calcReady = (async () => {
+    // The page needs both; without them it would start and then fail at a press.
+    if (typeof WebAssembly !== 'object' || typeof box.showModal !== 'function') {
+        throw new Error('this browser has no WebAssembly or no <dialog>');
+    }
+    calc = await loadCalculation();
+    return calc;
+})();
 let decimalSymbol = browserDecimalSymbol();
-const painted = new Promise((done) => {
-    if (document.visibilityState !== 'visible') done();
-    else requestAnimationFrame(() => setTimeout(done, 0));
-});
-const calcReady = painted
-    .then(() => {
-        // The page needs both; without them it would start and then fail at a press.
-        if (typeof WebAssembly !== 'object' || typeof box.showModal !== 'function') {
-            throw new Error('this browser has no WebAssembly or no <dialog>');
-        }
-        return import('./vessmar.js');
-    })
-    .then((loaded) => loaded.default())
-    .then((module) => {
-        calc = module;
-        return module;
-    });
 
 // A module that cannot be fetched, compiled or started (missing, of the wrong type,
 // refused under the page's policy by an older engine, cut short): the page says so beside

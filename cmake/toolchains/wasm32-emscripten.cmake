@@ -13,8 +13,19 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${vessmarEmscriptenEnv})
 # text of any length. Programs link with -O1 (the code is compiled at the build type's
 # level either way): binaryen's -O3 at link time took 25-60 s per test program, -O1 3 s.
 # The page's module sets its own level.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1 -O1")
+#
+# The page's build (VESSMAR_WEB_MODULE, the preset "web") throws with WebAssembly's own
+# exceptions instead, which every browser the page supports has (Chrome 95, Firefox 100,
+# Safari 15.2) and node too: no JavaScript glue around each call that may throw. It
+# compiles for link-time optimisation, which lets the module's link drop what its exports
+# never reach, and for size (the preset's CMAKE_CXX_FLAGS_RELEASE, -Oz).
+if(VESSMAR_WEB_MODULE)
+    set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -flto")
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -flto -sALLOW_MEMORY_GROWTH=1 -O1")
+else()
+    set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1 -O1")
+endif()
 
 # Without global fetch the loader reads the .wasm beside the script from the file
 # system (with it, node's fetch is handed a file path and fails).

@@ -1,0 +1,86 @@
+// The built site's module loader (vessmar.js) and vessmar.wasm under node, without a page:
+// what crosses between them (texts of any length both ways, the decimal symbol or none,
+// each outcome's kind and texts), also after the module's memory has grown, when every
+// view of it made before is stale. The page's tests see the same calls through the window.
+import { before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { siteFolder } from './harness.mjs';
+
+// The loader fetches vessmar.wasm beside itself; node's fetch takes no file URL.
+async function loadCalculation() {
+    const realFetch = globalThis.fetch;
+    globalThis.fetch = async (url) =>
+        new Response(readFileSync(new URL(url)), { headers: { 'content-type': 'application/wasm' } });
+    try {
+        const loader = await import(pathToFileURL(join(siteFolder, 'vessmar.js')).href);
+        return await loader.default();
+    } finally {
+        globalThis.fetch = realFetch;
+    }
+}
+
+// More UTF-16 than the module's first megabyte of memory holds.
+const long = '1'.repeat(600_000);
+
+describe('the module loader', () => {
+    let calc;
+    let memory;
+    before(async () => {
+        const instantiate = WebAssembly.instantiateStreaming;
+        WebAssembly.instantiateStreaming = async (...args) => {
+            const result = await instantiate(...args);
+            memory = result.instance.exports.memory;
+            return result;
+        };
+        try {
+            calc = await loadCalculation();
+        } finally {
+            WebAssembly.instantiateStreaming = instantiate;
+        }
+    });
+
+    const answer = (text) => ({ kind: 'answer', label5: text, announcement: `Svar: ${text}`, boxText: '' });
+    const box = (kind, text) => ({ kind, label5: '', announcement: '', boxText: text });
+    const nothing = { kind: 'nothing', label5: '', announcement: '', boxText: '' };
+    const presses = [
+        ['13', '3', ',', answer('286')],
+        ['170', '85', ',', answer('9,14484184513155E49')],
+        ['170', '85', '.', answer('9.14484184513155E49')],
+        // No symbol from the browser, or one of two code units: the point.
+        ['170', '85', null, answer('9.14484184513155E49')],
+        ['170', '85', '٫٫', answer('9.14484184513155E49')],
+        ['7', '8', ',', box('orderBox', 'k får inte var större än n')],
+        ['171', '3', ',', box('errorBox', 'Floating point overflow.')],
+        ['abc', '1', ',', nothing],
+        ['', '', ',', nothing],
+        // A text longer than the memory the module started with: the memory grows.
+        [long, '1', ',', nothing],
+        // And every call after that reads the grown memory.
+        ['13', '3', ',', answer('286')],
+        ['1', long, ',', nothing],
+        ['170', '85', ',', answer('9,14484184513155E49')],
+    ];
+    it('returns each press as plain data', () => {
+        const sizeBefore = memory.buffer.byteLength;
+        for (const [n, k, symbol, expected] of presses) {
+            assert.deepEqual(calc.press(n, k, symbol), expected, `${n.slice(0, 10)} över ${k.slice(0, 10)}, ${symbol}`);
+        }
+        assert.ok(memory.buffer.byteLength > sizeBefore, 'the memory grew');
+    });
+
+    it('takes and gives the answer label as copying does', () => {
+        const longAnswer = `9,${'1'.repeat(600_000)}`;
+        for (const [caption, copied, enabled] of [
+            ['vänta!', null, false],
+            ['286', '286', true],
+            ['9,14484184513155E49', '9,14484184513155E49', true],
+            [longAnswer, longAnswer, true],
+        ]) {
+            assert.equal(calc.answerToCopy(caption), copied, caption.slice(0, 10));
+            assert.equal(calc.copyCommandEnabled(caption), enabled, caption.slice(0, 10));
+        }
+    });
+});

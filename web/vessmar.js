@@ -1,0 +1,74 @@
+// The calculation module's loader, an ES module: instantiates vessmar.wasm (beside this
+// file; index.html preloads it) and wraps its plain exports (web/binding.cpp says how
+// texts cross) into the three calls the page makes:
+//   press(n, k, decimalSymbol) -> { kind, label5, announcement, boxText }
+//       kind "answer", "orderBox", "nothing" or "errorBox"; the texts a kind does not
+//       name are empty; decimalSymbol a string, or null when the browser gave none
+//   answerToCopy(label5Caption) -> the text copying takes, or null
+//   copyCommandEnabled(label5Caption) -> boolean
+// The default export resolves to an object with these three once the module is ready.
+
+const kinds = ['answer', 'orderBox', 'nothing', 'errorBox'];
+const inputN = 0;
+const inputK = 1;
+const inputSymbol = 2;
+
+export default async function load() {
+    const imports = {
+        // Memory may grow during a call; every view below is made after the call.
+        env: { emscripten_notify_memory_growth() {} },
+        // Reached only when the module gives up (out of memory): the call fails.
+        wasi_snapshot_preview1: {
+            proc_exit(code) {
+                throw new Error(`vessmar.wasm stopped (${code})`);
+            },
+        },
+    };
+    const { instance } = await WebAssembly.instantiateStreaming(
+        fetch(new URL('vessmar.wasm', import.meta.url), { credentials: 'same-origin' }),
+        imports,
+    );
+    const wasm = instance.exports;
+    wasm._initialize();
+    const utf16 = new TextDecoder('utf-16le');
+
+    // Copies `text` into the slot.
+    const put = (slot, text) => {
+        const at = wasm.vessmarInput(slot, text.length);
+        if (at === 0) throw new Error('vessmar.wasm has no memory for the text');
+        const units = new Uint16Array(wasm.memory.buffer, at, text.length);
+        for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+    };
+    // The result at `at`: its kind and its two texts.
+    const read = (at) => {
+        const [kind, text1, length1, text2, length2] = new Uint32Array(wasm.memory.buffer, at, 5);
+        const text = (start, length) => utf16.decode(new Uint16Array(wasm.memory.buffer, start, length));
+        return { kind, first: text(text1, length1), second: text(text2, length2) };
+    };
+
+    return {
+        press(n, k, decimalSymbol) {
+            put(inputN, n);
+            put(inputK, k);
+            const hasSymbol = typeof decimalSymbol === 'string';
+            if (hasSymbol) put(inputSymbol, decimalSymbol);
+            const { kind, first, second } = read(wasm.vessmarPress(hasSymbol ? 1 : 0));
+            const answer = kind === 0;
+            return {
+                kind: kinds[kind],
+                label5: answer ? first : '',
+                announcement: second,
+                boxText: answer ? '' : first,
+            };
+        },
+        answerToCopy(label5Caption) {
+            put(inputN, label5Caption);
+            const { kind, first } = read(wasm.vessmarAnswerToCopy());
+            return kind === 1 ? first : null;
+        },
+        copyCommandEnabled(label5Caption) {
+            put(inputN, label5Caption);
+            return wasm.vessmarCopyCommandEnabled() === 1;
+        },
+    };
+}
