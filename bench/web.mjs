@@ -30,7 +30,9 @@ cpSync(site, folder, { recursive: true });
 const html = readFileSync(join(site, 'index.html'), 'utf8');
 writeFileSync(
     join(folder, 'floor.html'),
-    html.replace(/<script[^>]*><\/script>\n/, '').replace(/<link rel="(module)?preload"[^>]*>\n/g, ''),
+    html
+        .replace(/<script[^>]*><\/script>\n/, '')
+        .replace(/<link rel="(module)?preload"[^>]*>\n/g, ''),
 );
 // The earlier build's site beside it, as earlier/.
 if (earlier !== null) cpSync(earlier, join(folder, 'earlier'), { recursive: true });
@@ -80,7 +82,11 @@ async function load(path, { slow = false } = {}) {
             await new Promise((done) => setTimeout(done, 0));
             ready = window.instantiatedAt;
         }
-        return { firstPaint: paint('first-paint'), contentful: paint('first-contentful-paint'), ready };
+        return {
+            firstPaint: paint('first-paint'),
+            contentful: paint('first-contentful-paint'),
+            ready,
+        };
     }, !path.endsWith('floor.html'));
     return { page, context, figures };
 }
@@ -124,10 +130,18 @@ for (let round = 0; round < rounds; ++round) {
 }
 const ratios = pairs.map(([page, floor]) => page / floor);
 console.log(`\nFirst contentful paint, ${rounds} rounds, medians (min–max):`);
-console.log(`  page  ${median(pairs.map((p) => p[0])).toFixed(1)} ms (${range(pairs.map((p) => p[0]))})`);
-console.log(`  floor ${median(pairs.map((p) => p[1])).toFixed(1)} ms (${range(pairs.map((p) => p[1]))})`);
-console.log(`  paired ratio ${median(ratios).toFixed(3)} (${Math.min(...ratios).toFixed(3)}–${Math.max(...ratios).toFixed(3)})`);
-console.log(`Module ready (first possible press) ${median(readies).toFixed(1)} ms (${range(readies)}) after the navigation's start`);
+console.log(
+    `  page  ${median(pairs.map((p) => p[0])).toFixed(1)} ms (${range(pairs.map((p) => p[0]))})`,
+);
+console.log(
+    `  floor ${median(pairs.map((p) => p[1])).toFixed(1)} ms (${range(pairs.map((p) => p[1]))})`,
+);
+console.log(
+    `  paired ratio ${median(ratios).toFixed(3)} (${Math.min(...ratios).toFixed(3)}–${Math.max(...ratios).toFixed(3)})`,
+);
+console.log(
+    `Module ready (first possible press) ${median(readies).toFixed(1)} ms (${range(readies)}) after the navigation's start`,
+);
 
 // A press's latency: from the click to the frame that paints the answer; and the script's
 // share, from the click to Label5's new text.
@@ -179,7 +193,11 @@ console.log(`Module ready (first possible press) ${median(readies).toFixed(1)} m
 // The slow phone: first paint and the first possible press of the page (and of the earlier
 // build's), and the first paint of the floor, interleaved, the order turning each round.
 {
-    const pages = { page: '', floor: 'floor.html', ...(earlier !== null && { earlier: 'earlier/' }) };
+    const pages = {
+        page: '',
+        floor: 'floor.html',
+        ...(earlier !== null && { earlier: 'earlier/' }),
+    };
     const names = Object.keys(pages);
     const figures = Object.fromEntries(names.map((name) => [name, []]));
     for (let round = 0; round < slowRounds; ++round) {
@@ -203,16 +221,26 @@ console.log(`Module ready (first possible press) ${median(readies).toFixed(1)} m
     }
     const paired = (name, key, against) =>
         median(figures[name].map((measured, i) => measured[key] / figures[against][i][key]));
-    console.log(`  first contentful paint, page against the floor: paired ratio ${paired('page', 'contentful', 'floor').toFixed(3)}`);
+    console.log(
+        `  first contentful paint, page against the floor: paired ratio ${paired('page', 'contentful', 'floor').toFixed(3)}`,
+    );
     // A tap made as soon as the window has painted is answered once the module is ready.
     const pressRatio = (name) =>
         median(figures[name].map((measured, i) => measured.ready / figures.floor[i].firstPaint));
-    console.log(`  first possible press against the floor's first paint: paired ratio ${pressRatio('page').toFixed(3)}`);
+    console.log(
+        `  first possible press against the floor's first paint: paired ratio ${pressRatio('page').toFixed(3)}`,
+    );
     if (earlier !== null) {
-        console.log(`  earlier against the floor: paired ratio ${paired('earlier', 'contentful', 'floor').toFixed(3)}`);
-        console.log(`  earlier's first possible press against the floor's first paint: paired ratio ${pressRatio('earlier').toFixed(3)}`);
+        console.log(
+            `  earlier against the floor: paired ratio ${paired('earlier', 'contentful', 'floor').toFixed(3)}`,
+        );
+        console.log(
+            `  earlier's first possible press against the floor's first paint: paired ratio ${pressRatio('earlier').toFixed(3)}`,
+        );
         const sooner = figures.page.map((measured, i) => figures.earlier[i].ready - measured.ready);
-        console.log(`  first possible press sooner than the earlier build: ${median(sooner).toFixed(0)} ms (${range(sooner)}), paired`);
+        console.log(
+            `  first possible press sooner than the earlier build: ${median(sooner).toFixed(0)} ms (${range(sooner)}), paired`,
+        );
     }
 }
 

@@ -42,7 +42,8 @@ export default async function load() {
     // The result at `at`: its kind and its two texts.
     const read = (at) => {
         const [kind, text1, length1, text2, length2] = new Uint32Array(wasm.memory.buffer, at, 5);
-        const text = (start, length) => utf16.decode(new Uint16Array(wasm.memory.buffer, start, length));
+        const text = (start, length) =>
+            utf16.decode(new Uint16Array(wasm.memory.buffer, start, length));
         return { kind, first: text(text1, length1), second: text(text2, length2) };
     };
 

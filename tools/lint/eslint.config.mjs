@@ -15,9 +15,9 @@ export default [
             'prefer-const': 'error',
         },
     },
-    // The page's script: a module in the browser.
+    // The page's script and the calculation's loader: modules in the browser.
     {
-        files: ['web/main.js'],
+        files: ['web/main.js', 'web/vessmar.js'],
         languageOptions: { sourceType: 'module', globals: globals.browser },
     },
     // The service worker's template (web/sw.js.in), which scripts/lint.sh checks as web/sw.js

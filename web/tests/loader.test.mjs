@@ -13,7 +13,9 @@ import { siteFolder } from './harness.mjs';
 async function loadCalculation() {
     const realFetch = globalThis.fetch;
     globalThis.fetch = async (url) =>
-        new Response(readFileSync(new URL(url)), { headers: { 'content-type': 'application/wasm' } });
+        new Response(readFileSync(new URL(url)), {
+            headers: { 'content-type': 'application/wasm' },
+        });
     try {
         const loader = await import(pathToFileURL(join(siteFolder, 'vessmar.js')).href);
         return await loader.default();
@@ -42,7 +44,12 @@ describe('the module loader', () => {
         }
     });
 
-    const answer = (text) => ({ kind: 'answer', label5: text, announcement: `Svar: ${text}`, boxText: '' });
+    const answer = (text) => ({
+        kind: 'answer',
+        label5: text,
+        announcement: `Svar: ${text}`,
+        boxText: '',
+    });
     const box = (kind, text) => ({ kind, label5: '', announcement: '', boxText: text });
     const nothing = { kind: 'nothing', label5: '', announcement: '', boxText: '' };
     const presses = [
@@ -66,7 +73,11 @@ describe('the module loader', () => {
     it('returns each press as plain data', () => {
         const sizeBefore = memory.buffer.byteLength;
         for (const [n, k, symbol, expected] of presses) {
-            assert.deepEqual(calc.press(n, k, symbol), expected, `${n.slice(0, 10)} över ${k.slice(0, 10)}, ${symbol}`);
+            assert.deepEqual(
+                calc.press(n, k, symbol),
+                expected,
+                `${n.slice(0, 10)} över ${k.slice(0, 10)}, ${symbol}`,
+            );
         }
         assert.ok(memory.buffer.byteLength > sizeBefore, 'the memory grew');
     });
