@@ -12,14 +12,22 @@
 
 namespace {
 
+// The position after the leading blanks and one optional sign of `text`, npos for blanks
+// alone; `negative` tells whether the sign was "-".
+std::size_t afterBlanksAndSign(const std::u16string &text, bool &negative) {
+    std::size_t pos = text.find_first_not_of(u' ');
+    negative = false;
+    if (pos != std::u16string::npos && (text[pos] == u'+' || text[pos] == u'-'))
+        negative = text[pos++] == u'-';
+    return pos;
+}
+
 // A text of the form blanks, optional sign, decimal digits: its value, exactly.
 bool plainDecimal(const std::u16string &text, long double &value) {
-    std::size_t pos = text.find_first_not_of(u' ');
+    bool negative = false;
+    std::size_t pos = afterBlanksAndSign(text, negative);
     if (pos == std::u16string::npos)
         return false;
-    bool negative = false;
-    if (text[pos] == u'+' || text[pos] == u'-')
-        negative = text[pos++] == u'-';
     if (pos == text.size() || text.find_first_not_of(u"0123456789", pos) != std::u16string::npos)
         return false;
     // A leading "0x" is a hexadecimal marker, not a decimal text.
@@ -35,12 +43,10 @@ bool plainDecimal(const std::u16string &text, long double &value) {
 // "0X"), hexadecimal digits: whether it has at most eight significant digits (`fits`) and
 // then the 32-bit pattern they give, negated in wrapping arithmetic after a "-".
 bool plainHexadecimal(const std::u16string &text, bool &fits, std::int32_t &value) {
-    std::size_t pos = text.find_first_not_of(u' ');
+    bool negative = false;
+    const std::size_t pos = afterBlanksAndSign(text, negative);
     if (pos == std::u16string::npos)
         return false;
-    bool negative = false;
-    if (text[pos] == u'+' || text[pos] == u'-')
-        negative = text[pos++] == u'-';
     const std::u16string_view rest = std::u16string_view(text).substr(pos);
     std::size_t marker = 0;
     if (rest.starts_with(u"0x") || rest.starts_with(u"0X"))
