@@ -502,7 +502,9 @@ class WebKitBrowser {
     async sizeViewport(page, width, height) {
         await page.use();
         const window = this.driver.manage().window();
-        for (let attempt = 0; attempt < 3; ++attempt) {
+        // A new window's toolbar may still be laying itself out when it is first measured,
+        // so the chrome's size is measured again after a short wait, a few times.
+        for (let attempt = 0; attempt < 8; ++attempt) {
             const chrome = this.chrome ?? { width: 0, height: 40 };
             await window.setRect({ width: width + chrome.width, height: height + chrome.height });
             const [outerWidth, outerHeight, innerWidth, innerHeight] =
@@ -511,6 +513,7 @@ class WebKitBrowser {
                 );
             if (innerWidth === width && innerHeight === height) return;
             this.chrome = { width: outerWidth - innerWidth, height: outerHeight - innerHeight };
+            if (attempt >= 2) await sleep(100 * attempt);
         }
         throw new Error(`MiniBrowser's viewport cannot be ${width} × ${height}`);
     }
