@@ -444,7 +444,7 @@ std::string rulesJson() {
     // surrogate pair's half included) is refused.
     std::u16string accepted;
     for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
-        const char16_t one = static_cast<char16_t>(unit);
+        const auto one = static_cast<char16_t>(unit);
         if (!refusesTyped(std::u16string_view(&one, 1)))
             accepted += one;
     }
