@@ -9,7 +9,7 @@ import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync }
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launchBrowser, serveSite } from '../web/tests/harness.mjs';
+import { launchBrowser, serveSite } from '../web/tests/support/harness.mjs';
 
 const site = resolve(process.argv[2] ?? 'build-web/site');
 const rounds = Number(process.argv[3] ?? 21);

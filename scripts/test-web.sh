@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensurePackages "$WEB_TEST_PACKAGES"
 ensureNode
-# The languages the page's tests start WebKit in (web/tests/webkit.mjs).
+# The languages the page's tests start WebKit in (web/tests/support/webkit.mjs).
 ensureLocales sv_SE.UTF-8 en_US.UTF-8
 
 # The host's server (web/hosting/serve.py) on its own, as a host: no browser needed.
@@ -34,6 +34,8 @@ if (haveMajor < major || (haveMajor === major && haveMinor < minor)) {
     process.exit(1);
 }'
 # The layout table (layout.json) and the page generator are in the web build, beside the site.
+# With no file named, node runs every *.test.mjs under web/tests (node_modules left out);
+# support/ holds the files they share, which are not tests.
 root=$(cd ../.. && pwd)
 VESSMAR_SITE="$site" VESSMAR_WEB_BUILD="$root/build-web/build/web" \
     VESSMAR_ARTIFACTS="$root/build-web/test-output" node --test --test-concurrency=1

@@ -3,24 +3,20 @@
 // hint), and what axe cannot judge, measured directly: text spacing (1.4.12), reading
 // order and the heading (1.3.2), the language of English texts (3.1.2), reflow (1.4.10),
 // forced colours and reduced motion.
-import { after, before, describe, it } from 'node:test';
+import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { PNG } from 'pngjs';
 import {
-    browserKinds,
-    launchBrowser,
-    openPage,
     pressKey,
     readLayout,
-    serveSite,
     setFields,
     settle,
-    siteFolder,
-    skipReasons,
     waitForModule,
-} from './harness.mjs';
+    withPage,
+} from './support/harness.mjs';
+import { describeEachBrowser } from './support/suite.mjs';
 
 const axeSource = readFileSync(
     createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
@@ -198,26 +194,12 @@ function readPng(bytes) {
 
 const sameColour = (a, b) => a.every((value, i) => Math.abs(value - b[i]) <= 8);
 
-// A browser that cannot start here (WebKit without its driver) skips its groups, saying why.
-const skip = await skipReasons();
+// A reader who asks for less motion, as the motion test needs; nothing else here moves.
+await describeEachBrowser('WCAG 2.2 AA', { reducedMotion: true }, (suite) => {
+    const { kind } = suite;
 
-for (const kind of browserKinds) {
-    describe(`${kind}: WCAG 2.2 AA`, { skip: skip[kind] }, () => {
-        let browser;
-        let site;
-        before(async () => {
-            site = await serveSite(siteFolder);
-            // A reader who asks for less motion, as the motion test needs; nothing else
-            // here moves.
-            browser = await launchBrowser(kind, 'sv-SE', { reducedMotion: true });
-        });
-        after(async () => {
-            await browser?.close();
-            await site?.stop();
-        });
-
-        it('axe-core finds no violation at 320, 360 and 1280 px, at rest, with each box, the menu and the hint', async () => {
-            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+    it('axe-core finds no violation at 320, 360 and 1280 px, at rest, with each box, the menu and the hint', async () => {
+        await withPage(suite.browser, suite.site.url, async ({ page }) => {
             await waitForModule(page);
             // The library goes in as the driver's own script: the page's policy runs none
             // of another origin or inline, and need not.
@@ -230,67 +212,66 @@ for (const kind of browserKinds) {
                     await state.leave(page);
                 }
             }
-            assertNoProblems();
-            await close();
         });
+    });
 
-        it('cuts and overlaps no text under larger text spacing, growing the window instead', async () => {
-            const { page, assertNoProblems, close } = await openPage(browser, site.url, {
-                viewport: { width: 1280, height: 800 },
-            });
-            await waitForModule(page);
-            await page.evaluate(() => document.fonts.ready);
-            const boxNames = ['BoxCaption', 'BoxText', 'BoxOk'];
-            const states = [
-                ['at rest', async () => {}],
-                [
-                    'with a long answer',
-                    async () => {
-                        await setFields(page, '170', '85');
-                        await page.click('#Button1');
+    it('cuts and overlaps no text under larger text spacing, growing the window instead', async () => {
+        await withPage(
+            suite.browser,
+            suite.site.url,
+            { viewport: { width: 1280, height: 800 } },
+            async ({ page }) => {
+                await waitForModule(page);
+                await page.evaluate(() => document.fonts.ready);
+                const boxNames = ['BoxCaption', 'BoxText', 'BoxOk'];
+                const states = [
+                    ['at rest', async () => {}],
+                    [
+                        'with a long answer',
+                        async () => {
+                            await setFields(page, '170', '85');
+                            await page.click('#Button1');
+                            await settle(page);
+                        },
+                    ],
+                    [
+                        'with the error box',
+                        async () => {
+                            await setFields(page, '171', '1');
+                            await page.click('#Button1');
+                            await settle(page);
+                        },
+                    ],
+                ];
+                const size = () =>
+                    page.evaluate(() => {
+                        const rect = document.getElementById('Form2').getBoundingClientRect();
+                        return { width: rect.width, height: rect.height };
+                    });
+                const normalSize = await size();
+                for (const spacing of ["the layout's spacing", 'WCAG 1.4.12 spacing']) {
+                    if (spacing !== "the layout's spacing") await addStyleSheet(page, textSpacing);
+                    for (const [state, enter] of states) {
+                        await enter();
+                        assert.deepEqual(
+                            await page.evaluate(textProblems, componentNames, boxNames),
+                            [],
+                            `${spacing}, ${state}`,
+                        );
+                        await pressKey(page, 'Escape');
                         await settle(page);
-                    },
-                ],
-                [
-                    'with the error box',
-                    async () => {
-                        await setFields(page, '171', '1');
-                        await page.click('#Button1');
-                        await settle(page);
-                    },
-                ],
-            ];
-            const size = () =>
-                page.evaluate(() => {
-                    const rect = document.getElementById('Form2').getBoundingClientRect();
-                    return { width: rect.width, height: rect.height };
-                });
-            const normalSize = await size();
-            for (const spacing of ["the layout's spacing", 'WCAG 1.4.12 spacing']) {
-                if (spacing !== "the layout's spacing") await addStyleSheet(page, textSpacing);
-                for (const [state, enter] of states) {
-                    await enter();
-                    assert.deepEqual(
-                        await page.evaluate(textProblems, componentNames, boxNames),
-                        [],
-                        `${spacing}, ${state}`,
-                    );
-                    await pressKey(page, 'Escape');
-                    await settle(page);
+                    }
                 }
-            }
-            // The window grew to hold the wider and taller texts.
-            const spacedSize = await size();
-            assert.ok(spacedSize.height > normalSize.height, `${spacedSize.height} px high`);
-            assertNoProblems();
-            await close();
-        });
+                // The window grew to hold the wider and taller texts.
+                const spacedSize = await size();
+                assert.ok(spacedSize.height > normalSize.height, `${spacedSize.height} px high`);
+            },
+        );
+    });
 
-        it("reads in the window's visual order with Label1 as the heading, English texts marked as English", async () => {
-            const layout = Object.fromEntries(
-                readLayout().components.map((row) => [row.name, row]),
-            );
-            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+    it("reads in the window's visual order with Label1 as the heading, English texts marked as English", async () => {
+        const layout = Object.fromEntries(readLayout().components.map((row) => [row.name, row]));
+        await withPage(suite.browser, suite.site.url, async ({ page }) => {
             await waitForModule(page);
 
             // The components in document order, each once, by the ids of the table.
@@ -353,12 +334,11 @@ for (const kind of browserKinds) {
                 [...englishTexts].sort(),
                 'each English text seen',
             );
-            assertNoProblems();
-            await close();
         });
+    });
 
-        it('reflows at 320 px and at 400 % of a 1280 px window: no sideways scrolling, nothing lost', async () => {
-            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+    it('reflows at 320 px and at 400 % of a 1280 px window: no sideways scrolling, nothing lost', async () => {
+        await withPage(suite.browser, suite.site.url, async ({ page }) => {
             await waitForModule(page);
             for (const [viewport, viewportName] of [
                 [{ width: 320, height: 640 }, '320 px'],
@@ -419,116 +399,126 @@ for (const kind of browserKinds) {
                     await state.leave(page);
                 }
             }
-            assertNoProblems();
-            await close();
         });
+    });
 
-        it(
-            'keeps every frame, focus ring and the error icon visible in forced colours',
-            { skip: kind !== 'chromium' && 'forced colours are emulated by Chromium alone' },
-            async () => {
-                // A viewport just larger than the window: small screenshots.
-                const { page, assertNoProblems, close } = await openPage(browser, site.url, {
-                    viewport: { width: 400, height: 340 },
-                });
-                await waitForModule(page);
-                // The fields' caret blinks: hidden, so that only the focus ring changes a field.
-                await page.evaluate(() => {
-                    for (const id of ['Edit1', 'Edit2'])
-                        document.getElementById(id).style.caretColor = 'transparent';
-                });
-                const rectOf = (id) =>
-                    page.$eval(`#${id}`, (element) => {
-                        const { left, top, right, bottom } = element.getBoundingClientRect();
-                        return { left, top, right, bottom };
+    it(
+        'keeps every frame, focus ring and the error icon visible in forced colours',
+        { skip: kind !== 'chromium' && 'forced colours are emulated by Chromium alone' },
+        async () => {
+            // A viewport just larger than the window: small screenshots.
+            await withPage(
+                suite.browser,
+                suite.site.url,
+                { viewport: { width: 400, height: 340 } },
+                async ({ page }) => {
+                    await waitForModule(page);
+                    // The fields' caret blinks: hidden, so that only the focus ring changes a field.
+                    await page.evaluate(() => {
+                        for (const id of ['Edit1', 'Edit2'])
+                            document.getElementById(id).style.caretColor = 'transparent';
                     });
-                const shot = async () => readPng(await page.screenshot());
-                // Each side of each element's frame differs from the page just outside it.
-                const framesShow = async (ids, where, pixels) => {
-                    for (const id of ids) {
+                    const rectOf = (id) =>
+                        page.$eval(`#${id}`, (element) => {
+                            const { left, top, right, bottom } = element.getBoundingClientRect();
+                            return { left, top, right, bottom };
+                        });
+                    const shot = async () => readPng(await page.screenshot());
+                    // Each side of each element's frame differs from the page just outside it.
+                    const framesShow = async (ids, where, pixels) => {
+                        for (const id of ids) {
+                            const r = await rectOf(id);
+                            const [x, y] = [(r.left + r.right) / 2, (r.top + r.bottom) / 2];
+                            for (const [side, inside, outside] of [
+                                ['left', [r.left, y], [r.left - 2, y]],
+                                ['right', [r.right - 1, y], [r.right + 1, y]],
+                                ['top', [x, r.top], [x, r.top - 2]],
+                                ['bottom', [x, r.bottom - 1], [x, r.bottom + 1]],
+                            ]) {
+                                const [a, b] = [pixels.at(...inside), pixels.at(...outside)];
+                                assert.ok(
+                                    !sameColour(a, b),
+                                    `${where}: ${id}'s ${side} frame ${a} on ${b}`,
+                                );
+                            }
+                        }
+                    };
+                    // The element with the focus against without: many pixels around it change.
+                    const focusShows = async (id, where, focused, unfocused) => {
                         const r = await rectOf(id);
-                        const [x, y] = [(r.left + r.right) / 2, (r.top + r.bottom) / 2];
-                        for (const [side, inside, outside] of [
-                            ['left', [r.left, y], [r.left - 2, y]],
-                            ['right', [r.right - 1, y], [r.right + 1, y]],
-                            ['top', [x, r.top], [x, r.top - 2]],
-                            ['bottom', [x, r.bottom - 1], [x, r.bottom + 1]],
-                        ]) {
-                            const [a, b] = [pixels.at(...inside), pixels.at(...outside)];
+                        let changed = 0;
+                        for (let y = Math.floor(r.top) - 3; y <= r.bottom + 3; ++y) {
+                            for (let x = Math.floor(r.left) - 3; x <= r.right + 3; ++x) {
+                                if (!sameColour(focused.at(x, y), unfocused.at(x, y))) ++changed;
+                            }
+                        }
+                        assert.ok(
+                            changed >= 20,
+                            `${where}: ${id}'s focus changes ${changed} pixels`,
+                        );
+                    };
+                    const blurred = async () => {
+                        await page.evaluate(() => document.activeElement.blur());
+                        return shot();
+                    };
+                    for (const forced of ['none', 'active']) {
+                        await page.emulateMediaFeatures([{ name: 'forced-colors', value: forced }]);
+                        const where = `forced-colors: ${forced}`;
+                        const rest = await blurred();
+                        await framesShow(['Edit1', 'Edit2', 'Button1'], where, rest);
+                        for (const id of ['Edit1', 'Edit2', 'Button1']) {
+                            await page.focus(`#${id}`);
+                            await focusShows(id, where, await shot(), rest);
+                        }
+                        // The error box: its frame, its button's and its focus, and the icon: a disc
+                        // on the box's background with a cross on the disc.
+                        await pageStates[2].enter(page);
+                        let pixels = await shot();
+                        await framesShow(['Box', 'BoxOk'], where, pixels);
+                        const icon = await rectOf('BoxIcon');
+                        const background = pixels.at(icon.left + 1, icon.top + 1);
+                        const disc = pixels.at(icon.left + 16, icon.top + 4);
+                        const cross = pixels.at(icon.left + 16, icon.top + 16);
+                        assert.ok(
+                            !sameColour(disc, background),
+                            `${where}: disc ${disc} on ${background}`,
+                        );
+                        assert.ok(!sameColour(cross, disc), `${where}: cross ${cross} on ${disc}`);
+                        // In forced colours the icon takes the reader's colours: the disc is the
+                        // box's text colour.
+                        if (forced === 'active') {
+                            const text = await page.$eval('#BoxText', (element) =>
+                                getComputedStyle(element)
+                                    .color.match(/\d+/g)
+                                    .slice(0, 3)
+                                    .map(Number),
+                            );
                             assert.ok(
-                                !sameColour(a, b),
-                                `${where}: ${id}'s ${side} frame ${a} on ${b}`,
+                                sameColour(disc, text),
+                                `${where}: disc ${disc}, text ${text}`,
                             );
                         }
+                        await focusShows('BoxOk', where, pixels, await blurred());
+                        await page.focus('#BoxOk');
+                        await pageStates[2].leave(page);
+                        // The menu and its item's focus, and the hint.
+                        await pageStates[3].enter(page);
+                        pixels = await shot();
+                        await framesShow(['AnswerMenu'], where, pixels);
+                        await focusShows('CopyCommand', where, pixels, await blurred());
+                        await page.focus('#CopyCommand');
+                        await pageStates[3].leave(page);
+                        await pageStates[4].enter(page);
+                        await framesShow(['Hint'], where, await shot());
+                        await pageStates[4].leave(page);
                     }
-                };
-                // The element with the focus against without: many pixels around it change.
-                const focusShows = async (id, where, focused, unfocused) => {
-                    const r = await rectOf(id);
-                    let changed = 0;
-                    for (let y = Math.floor(r.top) - 3; y <= r.bottom + 3; ++y) {
-                        for (let x = Math.floor(r.left) - 3; x <= r.right + 3; ++x) {
-                            if (!sameColour(focused.at(x, y), unfocused.at(x, y))) ++changed;
-                        }
-                    }
-                    assert.ok(changed >= 20, `${where}: ${id}'s focus changes ${changed} pixels`);
-                };
-                const blurred = async () => {
-                    await page.evaluate(() => document.activeElement.blur());
-                    return shot();
-                };
-                for (const forced of ['none', 'active']) {
-                    await page.emulateMediaFeatures([{ name: 'forced-colors', value: forced }]);
-                    const where = `forced-colors: ${forced}`;
-                    const rest = await blurred();
-                    await framesShow(['Edit1', 'Edit2', 'Button1'], where, rest);
-                    for (const id of ['Edit1', 'Edit2', 'Button1']) {
-                        await page.focus(`#${id}`);
-                        await focusShows(id, where, await shot(), rest);
-                    }
-                    // The error box: its frame, its button's and its focus, and the icon: a disc
-                    // on the box's background with a cross on the disc.
-                    await pageStates[2].enter(page);
-                    let pixels = await shot();
-                    await framesShow(['Box', 'BoxOk'], where, pixels);
-                    const icon = await rectOf('BoxIcon');
-                    const background = pixels.at(icon.left + 1, icon.top + 1);
-                    const disc = pixels.at(icon.left + 16, icon.top + 4);
-                    const cross = pixels.at(icon.left + 16, icon.top + 16);
-                    assert.ok(
-                        !sameColour(disc, background),
-                        `${where}: disc ${disc} on ${background}`,
-                    );
-                    assert.ok(!sameColour(cross, disc), `${where}: cross ${cross} on ${disc}`);
-                    // In forced colours the icon takes the reader's colours: the disc is the
-                    // box's text colour.
-                    if (forced === 'active') {
-                        const text = await page.$eval('#BoxText', (element) =>
-                            getComputedStyle(element).color.match(/\d+/g).slice(0, 3).map(Number),
-                        );
-                        assert.ok(sameColour(disc, text), `${where}: disc ${disc}, text ${text}`);
-                    }
-                    await focusShows('BoxOk', where, pixels, await blurred());
-                    await page.focus('#BoxOk');
-                    await pageStates[2].leave(page);
-                    // The menu and its item's focus, and the hint.
-                    await pageStates[3].enter(page);
-                    pixels = await shot();
-                    await framesShow(['AnswerMenu'], where, pixels);
-                    await focusShows('CopyCommand', where, pixels, await blurred());
-                    await page.focus('#CopyCommand');
-                    await pageStates[3].leave(page);
-                    await pageStates[4].enter(page);
-                    await framesShow(['Hint'], where, await shot());
-                    await pageStates[4].leave(page);
-                }
-                assertNoProblems();
-                await close();
-            },
-        );
+                },
+            );
+        },
+    );
 
-        it('runs no transition or animation when the reader asks for less motion', async () => {
-            const { page, assertNoProblems, close } = await openPage(browser, site.url);
+    it('runs no transition or animation when the reader asks for less motion', async () => {
+        await withPage(suite.browser, suite.site.url, async ({ page }) => {
             await waitForModule(page);
             assert.ok(
                 await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches),
@@ -560,8 +550,6 @@ for (const kind of browserKinds) {
             assert.equal(await animations(), 0, 'no animation under reduced motion');
             await addStyleSheet(page, motion(' !important'));
             assert.ok((await animations()) > 0, 'motion that overrides the rule is seen');
-            assertNoProblems();
-            await close();
         });
     });
-}
+});

@@ -21,7 +21,7 @@ import {
     siteFolder,
     waitForModule,
     windowState,
-} from './harness.mjs';
+} from './support/harness.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 

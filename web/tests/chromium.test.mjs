@@ -1,19 +1,16 @@
 // What only Chromium reports or can drive: the accessibility tree a screen reader gets,
 // whether the page can be installed as an app, and an input method's compositions.
-import { after, before, describe, it } from 'node:test';
+import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    browserKinds,
     clickButton1,
-    launchBrowser,
-    openPage,
     pressKey,
-    serveSite,
     setFields,
     settle,
-    siteFolder,
     waitForModule,
-} from './harness.mjs';
+    withPage,
+} from './support/harness.mjs';
+import { describeEachBrowser } from './support/suite.mjs';
 
 // The value of an accessibility node's property (name, description, role) or of one of
 // its listed properties (live, ...).
@@ -22,120 +19,104 @@ function axValue(node, key) {
     return node.properties?.find((property) => property.name === key)?.value.value;
 }
 
-describe('chromium only', { skip: !browserKinds.includes('chromium') }, () => {
-    let browser;
-    let site;
-    before(async () => {
-        site = await serveSite(siteFolder);
-        browser = await launchBrowser('chromium');
-    });
-    after(async () => {
-        await browser?.close();
-        await site?.stop();
-    });
-
+await describeEachBrowser('only Chromium reports or drives', { engines: ['chromium'] }, (suite) => {
     it('gives screen readers named fields, a live answer and described boxes', async () => {
-        const { page, assertNoProblems, close } = await openPage(browser, site.url);
-        await waitForModule(page);
-        const session = await page.createCDPSession();
-        const tree = async () => (await session.send('Accessibility.getFullAXTree')).nodes;
+        await withPage(suite.browser, suite.site.url, async ({ page }) => {
+            await waitForModule(page);
+            const session = await page.createCDPSession();
+            const tree = async () => (await session.send('Accessibility.getFullAXTree')).nodes;
 
-        let nodes = await tree();
-        const fields = nodes.filter((node) => axValue(node, 'role') === 'textbox');
-        assert.deepEqual(
-            fields.map((node) => axValue(node, 'name')),
-            ['n', 'k'],
-        );
-        const live = nodes.filter((node) => axValue(node, 'live') === 'polite');
-        assert.ok(live.length >= 1, 'a polite live region');
-        const button = nodes.find((node) => axValue(node, 'role') === 'button');
-        assert.equal(axValue(button, 'name'), 'Beräkna');
-
-        // The live region holds what the press announces: the answer with its label.
-        await setFields(page, '13', '3');
-        await clickButton1(page);
-        await new Promise((done) => setTimeout(done, 100)); // the live region's tick
-        nodes = await tree();
-        const byId = new Map(nodes.map((node) => [node.nodeId, node]));
-        const answer = nodes.find(
-            (node) =>
-                axValue(node, 'live') === 'polite' &&
-                node.childIds?.some(
-                    (id) => axValue(byId.get(id) ?? {}, 'name')?.trim() === 'Svar: 286',
-                ),
-        );
-        assert.ok(answer, 'the live region holds the announcement');
-
-        for (const [n, k, text] of [
-            ['7', '8', 'k får inte var större än n'],
-            ['171', '0', 'Floating point overflow.'],
-        ]) {
-            await setFields(page, n, k);
-            await clickButton1(page);
-            nodes = await tree();
-            const dialog = nodes.find((node) => axValue(node, 'role') === 'dialog');
-            assert.ok(dialog, text);
-            assert.equal(axValue(dialog, 'name'), 'n över k');
-            assert.equal(axValue(dialog, 'modal'), true);
-            // The box's text describes its OK button, which has the focus.
-            const ok = nodes.find(
-                (node) => axValue(node, 'role') === 'button' && axValue(node, 'name') === 'OK',
+            let nodes = await tree();
+            const fields = nodes.filter((node) => axValue(node, 'role') === 'textbox');
+            assert.deepEqual(
+                fields.map((node) => axValue(node, 'name')),
+                ['n', 'k'],
             );
-            assert.equal(axValue(ok, 'description'), text);
-            assert.equal(axValue(ok, 'focused'), true, text);
-            await page.click('#BoxOk');
-            await settle(page);
-        }
-        assertNoProblems();
-        await close();
+            const live = nodes.filter((node) => axValue(node, 'live') === 'polite');
+            assert.ok(live.length >= 1, 'a polite live region');
+            const button = nodes.find((node) => axValue(node, 'role') === 'button');
+            assert.equal(axValue(button, 'name'), 'Beräkna');
+
+            // The live region holds what the press announces: the answer with its label.
+            await setFields(page, '13', '3');
+            await clickButton1(page);
+            await new Promise((done) => setTimeout(done, 100)); // the live region's tick
+            nodes = await tree();
+            const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+            const answer = nodes.find(
+                (node) =>
+                    axValue(node, 'live') === 'polite' &&
+                    node.childIds?.some(
+                        (id) => axValue(byId.get(id) ?? {}, 'name')?.trim() === 'Svar: 286',
+                    ),
+            );
+            assert.ok(answer, 'the live region holds the announcement');
+
+            for (const [n, k, text] of [
+                ['7', '8', 'k får inte var större än n'],
+                ['171', '0', 'Floating point overflow.'],
+            ]) {
+                await setFields(page, n, k);
+                await clickButton1(page);
+                nodes = await tree();
+                const dialog = nodes.find((node) => axValue(node, 'role') === 'dialog');
+                assert.ok(dialog, text);
+                assert.equal(axValue(dialog, 'name'), 'n över k');
+                assert.equal(axValue(dialog, 'modal'), true);
+                // The box's text describes its OK button, which has the focus.
+                const ok = nodes.find(
+                    (node) => axValue(node, 'role') === 'button' && axValue(node, 'name') === 'OK',
+                );
+                assert.equal(axValue(ok, 'description'), text);
+                assert.equal(axValue(ok, 'focused'), true, text);
+                await page.click('#BoxOk');
+                await settle(page);
+            }
+        });
     });
 
     it('takes back a composition that ends in anything but digits', async () => {
-        const { page, assertNoProblems, close } = await openPage(browser, site.url);
-        await waitForModule(page);
-        const session = await page.createCDPSession();
-        const field = () =>
-            page.evaluate(() => ({
-                k: document.getElementById('Edit2').value,
-                hint: !document.getElementById('Hint').hidden,
-            }));
-        // Composes `text`, then commits it, as an input method does.
-        const compose = async (text) => {
-            await session.send('Input.imeSetComposition', {
-                text,
-                selectionStart: text.length,
-                selectionEnd: text.length,
-            });
-            await session.send('Input.insertText', { text });
-        };
-        await page.click('#Edit2');
-        await pressKey(page, 'KeyA', ['Control']);
-        await page.keyboard.type('12');
-        for (const [text, k, hint] of [
-            ['\u56db', '12', true], // a CJK numeral
-            ['x', '12', true], // a phone's keyboard composes Latin letters too
-            ['45', '1245', false],
-        ]) {
-            await compose(text);
-            assert.deepEqual(await field(), { k, hint }, text);
-        }
-        assertNoProblems();
-        await close();
+        await withPage(suite.browser, suite.site.url, async ({ page }) => {
+            await waitForModule(page);
+            const session = await page.createCDPSession();
+            const field = () =>
+                page.evaluate(() => ({
+                    k: document.getElementById('Edit2').value,
+                    hint: !document.getElementById('Hint').hidden,
+                }));
+            // Composes `text`, then commits it, as an input method does.
+            const compose = async (text) => {
+                await session.send('Input.imeSetComposition', {
+                    text,
+                    selectionStart: text.length,
+                    selectionEnd: text.length,
+                });
+                await session.send('Input.insertText', { text });
+            };
+            await page.click('#Edit2');
+            await pressKey(page, 'KeyA', ['Control']);
+            await page.keyboard.type('12');
+            for (const [text, k, hint] of [
+                ['\u56db', '12', true], // a CJK numeral
+                ['x', '12', true], // a phone's keyboard composes Latin letters too
+                ['45', '1245', false],
+            ]) {
+                await compose(text);
+                assert.deepEqual(await field(), { k, hint }, text);
+            }
+        });
     });
 
     it('can be installed as an app', async () => {
         // Not in a private context, where Chromium installs nothing.
-        const { page, assertNoProblems, close } = await openPage(browser, site.url, {
-            ownContext: false,
+        await withPage(suite.browser, suite.site.url, { ownContext: false }, async ({ page }) => {
+            await waitForModule(page);
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            const session = await page.createCDPSession();
+            const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+            assert.deepEqual(installabilityErrors, []);
+            const manifest = await session.send('Page.getAppManifest');
+            assert.deepEqual(manifest.errors, []);
         });
-        await waitForModule(page);
-        await page.evaluate(() => navigator.serviceWorker.ready);
-        const session = await page.createCDPSession();
-        const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
-        assert.deepEqual(installabilityErrors, []);
-        const manifest = await session.send('Page.getAppManifest');
-        assert.deepEqual(manifest.errors, []);
-        assertNoProblems();
-        await close();
     });
 });

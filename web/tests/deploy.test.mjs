@@ -6,7 +6,7 @@
 // with its release and a worker written for its files by the build's own site.cmake; the
 // second also has a changed page. The test server's folder starts as the first and gets the
 // second's files as a host would.
-import { after, before, describe, it } from 'node:test';
+import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
     copyFileSync,
@@ -21,19 +21,18 @@ import {
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-    browserKinds,
     clickButton1,
-    launchBrowser,
     leaveTab,
     openPage,
     serveSite,
     setFields,
     siteFolder,
-    skipReasons,
     waitForModule,
+    withPage,
     workerActivated,
     writeWorker,
-} from './harness.mjs';
+} from './support/harness.mjs';
+import { describeEachBrowser } from './support/suite.mjs';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -138,156 +137,155 @@ async function waitInPage(page, condition, ...args) {
     }
 }
 
-const skip = await skipReasons();
+await describeEachBrowser('deploys', { site: false }, (suite) => {
+    it('stays on its version through a half deploy, and takes the full one once its tab is left', async () => {
+        const release = releases();
+        const site = await serveSite(release.folders);
+        const app = new URL('/app/', site.url).href;
+        const probe = new URL('/probe/', site.url).href;
+        // What the visit's tab reports once it is left (Firefox: its fetches cut short as
+        // it closes) no user sees: its problems are checked up to then.
+        let left = false;
+        try {
+            await withPage(suite.browser, app, { expected: () => left }, async (visit) => {
+                const { page, context } = visit;
+                const [firstCache] = await workerActivated(page);
 
-for (const kind of browserKinds) {
-    describe(kind, { skip: skip[kind] }, () => {
-        let browser;
-        before(async () => {
-            browser = await launchBrowser(kind, 'sv-SE');
-        });
-        after(async () => {
-            await browser?.close();
-        });
-
-        it('stays on its version through a half deploy, and takes the full one once its tab is left', async () => {
-            const release = releases();
-            const site = await serveSite(release.folders);
-            const app = new URL('/app/', site.url).href;
-            const probe = new URL('/probe/', site.url).href;
-            const visit = await openPage(browser, app);
-            const { page, context, close } = visit;
-            const [firstCache] = await workerActivated(page);
-
-            // Deploys stopped half way: the new worker alone, then with the new page but
-            // the old script. Each visit shows the installed version, the new worker's
-            // install fails, and the installed version's cache is all there is.
-            for (const uploaded of [['sw.js'], ['sw.js', 'index.html']]) {
-                release.upload(uploaded);
-                for (const visit of [1, 2]) {
-                    await page.goto(app, { waitUntil: 'load' });
-                    assert.deepEqual(await shown(page), first, `${uploaded}, visit ${visit}`);
-                    assert.equal(
-                        await checkForUpdate(page),
-                        'redundant',
-                        `${uploaded}, visit ${visit}`,
-                    );
-                    assert.deepEqual(await page.evaluate(() => caches.keys()), [firstCache]);
+                // Deploys stopped half way: the new worker alone, then with the new page but
+                // the old script. Each visit shows the installed version, the new worker's
+                // install fails, and the installed version's cache is all there is.
+                for (const uploaded of [['sw.js'], ['sw.js', 'index.html']]) {
+                    release.upload(uploaded);
+                    for (const visit of [1, 2]) {
+                        await page.goto(app, { waitUntil: 'load' });
+                        assert.deepEqual(await shown(page), first, `${uploaded}, visit ${visit}`);
+                        assert.equal(
+                            await checkForUpdate(page),
+                            'redundant',
+                            `${uploaded}, visit ${visit}`,
+                        );
+                        assert.deepEqual(await page.evaluate(() => caches.keys()), [firstCache]);
+                    }
+                    assert.equal(await answers(page), '286', `${uploaded}`);
                 }
-                assert.equal(await answers(page), '286', `${uploaded}`);
-            }
 
-            // The deploy completed. This visit still shows the installed version; the new
-            // one installs and waits while the tab is open, through a reload too.
-            release.upload(uploadOrder(release.next));
-            await page.goto(app, { waitUntil: 'load' });
-            assert.deepEqual(await shown(page), first);
-            assert.equal(await checkForUpdate(page), 'installed');
-            await page.reload({ waitUntil: 'load' });
-            assert.deepEqual(await shown(page), first, 'after a reload');
-            assert.equal(await answers(page), '286');
+                // The deploy completed. This visit still shows the installed version; the new
+                // one installs and waits while the tab is open, through a reload too.
+                release.upload(uploadOrder(release.next));
+                await page.goto(app, { waitUntil: 'load' });
+                assert.deepEqual(await shown(page), first);
+                assert.equal(await checkForUpdate(page), 'installed');
+                await page.reload({ waitUntil: 'load' });
+                assert.deepEqual(await shown(page), first, 'after a reload');
+                assert.equal(await answers(page), '286');
 
-            // The tab is closed: the new version takes over, its cache alone is left, and
-            // the next visit runs it, offline too. A tab outside the app's scope watches.
-            const nextCache = `${release.nextVersion} ${app}`;
-            const watcher = await openPage(browser, probe, { context });
-            // What a closed tab reports as it closes (Firefox: its fetches cut short) no
-            // user sees.
-            visit.assertNoProblems();
-            await leaveTab(page);
-            await watcher.page.waitForFunction(
-                async (scope, name) => {
-                    const registration = await navigator.serviceWorker.getRegistration(scope);
-                    return (
-                        registration.active?.state === 'activated' &&
-                        registration.waiting === null &&
-                        (await caches.keys()).join() === name
-                    );
-                },
-                { polling: 100 },
-                app,
-                nextCache,
-            );
-            const again = await openPage(browser, app, { context });
-            assert.deepEqual(await shown(again.page), next);
-            await site.stop();
-            await again.page.reload({ waitUntil: 'load' });
-            assert.deepEqual(await shown(again.page), next, 'offline');
-            assert.equal(await answers(again.page), '286');
-            for (const opened of [watcher, again]) opened.assertNoProblems();
-            await again.close();
-            await watcher.close();
-            await close();
-            release.remove();
-        });
-
-        it('recovers a user stuck on a version in one visit with the kill switch', async () => {
-            const release = releases();
-            const site = await serveSite(release.folders);
-            const app = new URL('/app/', site.url).href;
-            const { page, assertNoProblems, close } = await openPage(browser, app);
-            await workerActivated(page);
-            // A copy of the site under another path of the origin keeps its cache.
-            const otherCache = `vessmar-${'0'.repeat(16)} ${new URL('/other/', site.url).href}`;
-            await page.evaluate(async (name) => {
-                await (await caches.open(name)).put('/other/', new Response('other copy'));
-            }, otherCache);
-
-            // The new release on the host, and no sw.js: the installed version stays.
-            release.upload(uploadOrder(release.next).filter((name) => name !== 'sw.js'));
-            rmSync(join(release.served, 'sw.js'));
-            await page.goto(app, { waitUntil: 'load' });
-            assert.deepEqual(await shown(page), first, 'stuck');
-            assert.equal(await checkForUpdate(page), 'none');
-
-            // The kill switch as sw.js; one visit, which the user makes with a stale page:
-            // the worker found at that visit clears the copy's caches, unregisters itself
-            // and reloads the tab from the server.
-            copyFileSync(join(release.served, 'sw-kill.js'), join(release.served, 'sw.js'));
-            const killAt = site.requests.length;
-            // The kill switch may reload the tab before the visit's page has loaded.
-            await page.goto(app, { waitUntil: 'load' }).catch(() => null);
-            await waitInPage(
-                page,
-                () =>
-                    document.documentElement.dataset.release === 'next' &&
-                    navigator.serviceWorker.controller === null,
-            );
-            // The reloaded page registers sw.js again, the kill switch, which finds no tab
-            // that an old version served and goes away too: the page is not reloaded again.
-            await page.evaluate(() => (window.recovered = true));
-            const workerFetches = () =>
-                site.requests.slice(killAt).filter((path) => path === '/app/sw.js').length;
-            for (const end = Date.now() + 30000; ; await sleep(100)) {
-                const left = await page.evaluate(
-                    async () => (await navigator.serviceWorker.getRegistrations()).length,
+                // The tab is closed: the new version takes over, its cache alone is left, and
+                // the next visit runs it, offline too. A tab outside the app's scope watches.
+                const nextCache = `${release.nextVersion} ${app}`;
+                const watcher = await openPage(suite.browser, probe, { context });
+                visit.assertNoProblems();
+                left = true;
+                await leaveTab(page);
+                await watcher.page.waitForFunction(
+                    async (scope, name) => {
+                        const registration = await navigator.serviceWorker.getRegistration(scope);
+                        return (
+                            registration.active?.state === 'activated' &&
+                            registration.waiting === null &&
+                            (await caches.keys()).join() === name
+                        );
+                    },
+                    { polling: 100 },
+                    app,
+                    nextCache,
                 );
-                if (left === 0 && workerFetches() >= 2) break;
-                assert.ok(
-                    Date.now() < end,
-                    `the kill switch still registered after 30 s (${left})`,
-                );
-            }
-            const killRequests = site.requests.slice(killAt);
-            assert.equal(
-                killRequests.filter((path) => path === '/app/').length,
-                1,
-                killRequests.join(),
-            );
-            assert.equal(await page.evaluate(() => window.recovered), true, 'no second reload');
-            assert.deepEqual(await page.evaluate(() => caches.keys()), [otherCache]);
-            assert.deepEqual(await shown(page), { ...next, controlled: false });
-            assert.equal(await answers(page), '286');
-
-            // The next release's own worker, uploaded last, installs at the next visit again.
-            release.upload(['sw.js']);
-            await page.goto(app, { waitUntil: 'load' });
-            const names = await workerActivated(page);
-            assert.deepEqual(names.sort(), [`${release.nextVersion} ${app}`, otherCache].sort());
-            assertNoProblems();
-            await close();
+                const again = await openPage(suite.browser, app, { context });
+                assert.deepEqual(await shown(again.page), next);
+                await site.stop();
+                await again.page.reload({ waitUntil: 'load' });
+                assert.deepEqual(await shown(again.page), next, 'offline');
+                assert.equal(await answers(again.page), '286');
+                for (const opened of [watcher, again]) opened.assertNoProblems();
+                await again.close();
+                await watcher.close();
+            });
+        } finally {
             await site.stop();
             release.remove();
-        });
+        }
     });
-}
+
+    it('recovers a user stuck on a version in one visit with the kill switch', async () => {
+        const release = releases();
+        const site = await serveSite(release.folders);
+        const app = new URL('/app/', site.url).href;
+        try {
+            await withPage(suite.browser, app, async ({ page }) => {
+                await workerActivated(page);
+                // A copy of the site under another path of the origin keeps its cache.
+                const otherCache = `vessmar-${'0'.repeat(16)} ${new URL('/other/', site.url).href}`;
+                await page.evaluate(async (name) => {
+                    await (await caches.open(name)).put('/other/', new Response('other copy'));
+                }, otherCache);
+
+                // The new release on the host, and no sw.js: the installed version stays.
+                release.upload(uploadOrder(release.next).filter((name) => name !== 'sw.js'));
+                rmSync(join(release.served, 'sw.js'));
+                await page.goto(app, { waitUntil: 'load' });
+                assert.deepEqual(await shown(page), first, 'stuck');
+                assert.equal(await checkForUpdate(page), 'none');
+
+                // The kill switch as sw.js; one visit, which the user makes with a stale page:
+                // the worker found at that visit clears the copy's caches, unregisters itself
+                // and reloads the tab from the server.
+                copyFileSync(join(release.served, 'sw-kill.js'), join(release.served, 'sw.js'));
+                const killAt = site.requests.length;
+                // The kill switch may reload the tab before the visit's page has loaded.
+                await page.goto(app, { waitUntil: 'load' }).catch(() => null);
+                await waitInPage(
+                    page,
+                    () =>
+                        document.documentElement.dataset.release === 'next' &&
+                        navigator.serviceWorker.controller === null,
+                );
+                // The reloaded page registers sw.js again, the kill switch, which finds no tab
+                // that an old version served and goes away too: the page is not reloaded again.
+                await page.evaluate(() => (window.recovered = true));
+                const workerFetches = () =>
+                    site.requests.slice(killAt).filter((path) => path === '/app/sw.js').length;
+                for (const end = Date.now() + 30000; ; await sleep(100)) {
+                    const left = await page.evaluate(
+                        async () => (await navigator.serviceWorker.getRegistrations()).length,
+                    );
+                    if (left === 0 && workerFetches() >= 2) break;
+                    assert.ok(
+                        Date.now() < end,
+                        `the kill switch still registered after 30 s (${left})`,
+                    );
+                }
+                const killRequests = site.requests.slice(killAt);
+                assert.equal(
+                    killRequests.filter((path) => path === '/app/').length,
+                    1,
+                    killRequests.join(),
+                );
+                assert.equal(await page.evaluate(() => window.recovered), true, 'no second reload');
+                assert.deepEqual(await page.evaluate(() => caches.keys()), [otherCache]);
+                assert.deepEqual(await shown(page), { ...next, controlled: false });
+                assert.equal(await answers(page), '286');
+
+                // The next release's own worker, uploaded last, installs at the next visit again.
+                release.upload(['sw.js']);
+                await page.goto(app, { waitUntil: 'load' });
+                const names = await workerActivated(page);
+                assert.deepEqual(
+                    names.sort(),
+                    [`${release.nextVersion} ${app}`, otherCache].sort(),
+                );
+            });
+        } finally {
+            await site.stop();
+            release.remove();
+        }
+    });
+});

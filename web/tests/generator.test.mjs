@@ -16,7 +16,7 @@ import {
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { siteFolder, webBuildFolder } from './harness.mjs';
+import { siteFolder, webBuildFolder } from './support/harness.mjs';
 
 // This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
 const here = fileURLToPath(new URL('.', import.meta.url));

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { siteFolder } from './harness.mjs';
+import { siteFolder } from './support/harness.mjs';
 
 // The loader fetches vessmar.wasm beside itself; node's fetch takes no file URL.
 async function loadCalculation() {

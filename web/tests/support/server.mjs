@@ -121,7 +121,7 @@ export function writeWorker(folder) {
         file === './' ? 'index.html' : file,
     );
     if (files.length === 0) throw new Error(`no file listed in ${folder}/sw.js`);
-    const web = fileURLToPath(new URL('..', import.meta.url));
+    const web = fileURLToPath(new URL('../..', import.meta.url));
     execFileSync('cmake', [
         `-DSITE=${folder}`,
         `-DTEMPLATE=${join(web, 'sw.js.in')}`,
@@ -239,7 +239,7 @@ export async function serveSite(
 export async function serveAsRunSh(site, { probe = false } = {}) {
     const copy = probe ? probedCopy(site) : null;
     const root = copy?.folder ?? site;
-    const script = fileURLToPath(new URL('../hosting/serve.py', import.meta.url));
+    const script = fileURLToPath(new URL('../../hosting/serve.py', import.meta.url));
     const child = spawn('python3', [script, root, '0'], { stdio: ['ignore', 'pipe', 'ignore'] });
     const ended = new Promise((done) => child.on('exit', done));
     const url = await new Promise((resolve, reject) => {

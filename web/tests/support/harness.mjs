@@ -4,7 +4,7 @@
 // Content Security Policy violation.
 import puppeteer from 'puppeteer-core';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,13 +15,24 @@ import { launchWebKit, webKitMissing } from './webkit.mjs';
 const here = fileURLToPath(new URL('.', import.meta.url));
 
 // The site folder that scripts/test-web.sh built.
-export const siteFolder = resolve(process.env.VESSMAR_SITE ?? join(here, '../../build-web/site'));
+export const siteFolder = resolve(
+    process.env.VESSMAR_SITE ?? join(here, '../../../build-web/site'),
+);
 
 // The web build's own folder, beside the site: the layout table as the page generator
 // wrote it (layout.json), the generator itself and the manifest template it was given.
 export const webBuildFolder = resolve(
-    process.env.VESSMAR_WEB_BUILD ?? join(here, '../../build-web/build/web'),
+    process.env.VESSMAR_WEB_BUILD ?? join(here, '../../../build-web/build/web'),
 );
+
+// The folder the screenshots go to (made if missing).
+export function artifactsFolder() {
+    const folder = resolve(
+        process.env.VESSMAR_ARTIFACTS ?? join(here, '../../../build-web/test-output'),
+    );
+    mkdirSync(folder, { recursive: true });
+    return folder;
+}
 
 // The layout table: {window, components}, each row with the fields of form/layout.h.
 export function readLayout() {
@@ -151,21 +162,39 @@ export async function setChromiumLanguage(page, language) {
 
 // Opens the site in a fresh browser context (no service worker, no cache from earlier
 // tests). `problems` collects console errors, page errors, CSP violations and requests
-// to any other origin; the test ends with assertNoProblems(). With `ownContext: false`
-// it opens in the browser's default (non-private) context, with `context` in that one
-// (another page's, to share its storage); with `javaScript: false` the page runs no script.
+// to any other origin; the test ends with assertNoProblems(), which fails on any of them
+// but those `expected(problem)` accepts (a test that makes the page fail on purpose). With
+// `ownContext: false` it opens in the browser's default (non-private) context, with
+// `context` in that one (another page's, to share its storage); with `javaScript: false`
+// the page runs no script. Most tests want withPage, which also closes the page.
 export async function openPage(
     browser,
     url,
-    { language, viewport, ownContext = true, context: given, javaScript = true } = {},
+    {
+        language,
+        viewport,
+        ownContext = true,
+        context: given,
+        javaScript = true,
+        expected = () => false,
+    } = {},
 ) {
     ownContext &&= given === undefined;
     let context = given;
     context ??= ownContext ? await browser.createBrowserContext() : browser.defaultBrowserContext();
     const page = await context.newPage();
     const problems = [];
+    const checkProblems = () =>
+        assert.deepEqual(
+            problems.filter((problem) => !expected(problem)),
+            [],
+            `no console error, page error or CSP violation at ${url}`,
+        );
     if (browser.kind === 'webkit')
-        return openWebKitPage(page, context, problems, url, { viewport, ownContext });
+        return openWebKitPage(page, context, problems, checkProblems, url, {
+            viewport,
+            ownContext,
+        });
     page.on('console', (message) => {
         if (message.type() === 'error') problems.push(`console: ${message.text()}`);
     });
@@ -194,9 +223,7 @@ export async function openPage(
         page,
         context,
         problems,
-        assertNoProblems() {
-            assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
-        },
+        assertNoProblems: checkProblems,
         close: () => (ownContext ? context.close() : page.close()),
     };
 }
@@ -204,7 +231,8 @@ export async function openPage(
 // openPage in WebKit: the page's own probe (see server.mjs) reports what the driver cannot,
 // at each call into the page; the last of it when the page closes. A problem that comes
 // after assertNoProblems() fails the close.
-async function openWebKitPage(page, context, problems, url, { viewport, ownContext }) {
+async function openWebKitPage(page, context, problems, checkProblems, url, options) {
+    const { viewport, ownContext } = options;
     let asserted = false;
     page.onProblem((problem) => problems.push(problem));
     await page.setViewport(viewport ?? { width: 800, height: 600 });
@@ -215,15 +243,39 @@ async function openWebKitPage(page, context, problems, url, { viewport, ownConte
         problems,
         assertNoProblems() {
             asserted = true;
-            assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
+            checkProblems();
         },
         async close() {
             await page.drain();
             await (ownContext ? context.close() : page.close());
-            if (asserted)
-                assert.deepEqual(problems, [], 'no console error, page error or CSP violation');
+            if (asserted) checkProblems();
         },
     };
+}
+
+// Opens `url` as openPage does (with `options`, which may be left out), runs
+// `body(opened)` with what openPage returns ({page, context, problems, ...}), then checks
+// that the page reported no problem; the page is closed whether the body passed or failed,
+// so that a failed test leaves no page behind for the next. Returns what the body returns.
+// Pages the body opens in `opened.context` close with it, as the page's own context
+// (openPage's default) closes.
+//     await withPage(browser, site.url, async ({ page }) => {
+//         await waitForModule(page);
+//     });
+export async function withPage(browser, url, options, body) {
+    if (body === undefined) [options, body] = [{}, options];
+    const opened = await openPage(browser, url, options);
+    let result;
+    try {
+        result = await body(opened);
+        opened.assertNoProblems();
+    } catch (error) {
+        // The body's failure is the one to report; a failing close after it would hide it.
+        await opened.close().catch(() => {});
+        throw error;
+    }
+    await opened.close();
+    return result;
 }
 
 // Waits until the calculation module is ready: a press is then answered at once.
