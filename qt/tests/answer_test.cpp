@@ -1,31 +1,16 @@
 // What the user does with an answer beyond reading it, on Qt's offscreen platform, beyond
 // the behaviour table's copies and announcements (behaviour_test.cpp): the menu's greyed
 // item, where a right-click opens it, and an announcement that changes nothing visible.
-#include "qt/application.h"
-#include "qt/tests/support/announcements.h"
-#include "qt/tests/support/modalbox.h"
-#include "qt/tests/support/windowtestmain.h"
-#include "qt/tform2.h"
+#include "qt/tests/support/windowtest.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMenu>
-#include <QTest>
 
 #include <memory>
 
 using namespace vessmar;
 using namespace vessmar::qt;
-
-namespace {
-
-const QString untouched = QStringLiteral("(nothing copied)");
-
-QMenu *openMenu() {
-    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-}
-
-} // namespace
+using namespace vessmar::qt::test;
 
 class AnswerTest : public QObject {
     Q_OBJECT
@@ -40,16 +25,7 @@ private:
     }
 
     std::vector<SeenBox> press() {
-        return runWithBoxes([this] { form->Button1->click(); },
-                            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
-    }
-
-    // Right-clicks the middle of Label5 through the window, as the platform delivers a
-    // click (the context menu event comes from there), and returns the menu that opened.
-    QMenu *rightClickAnswer() {
-        const QPoint at = form->Label5->mapTo(form.get(), form->Label5->rect().center());
-        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
-        return QTest::qWaitFor([] { return openMenu() != nullptr; }) ? openMenu() : nullptr;
+        return runWithBoxes([this] { form->Button1->click(); }, CloseBy::enter);
     }
 
     // Chooses "Kopiera" with the mouse, as a user would.
@@ -57,17 +33,13 @@ private:
         QCOMPARE(menu->actions().size(), 1);
         QAction *copy = menu->actions().first();
         QCOMPARE(copy->text(), QStringLiteral("Kopiera"));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        clickMenuItem(menu, copy);
     }
 
 private slots:
     void init() {
-        Application->Title = QStringLiteral("n över k");
-        Application->setDecimalSymbolSource([] { return std::u16string(u","); });
-        form = std::make_unique<TForm2>();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form = openWindow();
+        QVERIFY(form);
         QGuiApplication::clipboard()->setText(untouched);
         announcements = std::make_unique<Announcements>();
     }
@@ -86,7 +58,7 @@ private slots:
         QVERIFY(press().empty());
         QCOMPARE(form->Label5->text(), QStringLiteral("vänta!"));
 
-        QMenu *menu = rightClickAnswer();
+        QMenu *menu = rightClickAnswer(*form);
         QVERIFY(menu != nullptr);
         QAction *copy = menu->actions().first();
         QVERIFY(!copy->isEnabled());
@@ -102,7 +74,7 @@ private slots:
         // The first answer enables it.
         enter("5", "2");
         QVERIFY(press().empty());
-        menu = rightClickAnswer();
+        menu = rightClickAnswer(*form);
         QVERIFY(menu != nullptr);
         QVERIFY(menu->actions().first()->isEnabled());
         QTest::keyClick(menu, Qt::Key_Escape);
@@ -130,7 +102,7 @@ private slots:
             if (focused)
                 focused->setSelection(1, 2);
 
-            QMenu *menu = rightClickAnswer();
+            QMenu *menu = rightClickAnswer(*form);
             QVERIFY(menu != nullptr);
             QTest::keyClick(menu, Qt::Key_Escape);
             QTRY_VERIFY(openMenu() == nullptr);

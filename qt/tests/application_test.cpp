@@ -1,10 +1,8 @@
 // The application object: start-up, the error box, the order box, the end of the run.
 #include "calc/errors.h"
 #include "calc/formatsettings.h"
-#include "qt/application.h"
 #include "qt/dialogs.h"
-#include "qt/tests/support/modalbox.h"
-#include "qt/tests/support/windowtestmain.h"
+#include "qt/tests/support/windowtest.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +17,7 @@
 
 using namespace vessmar;
 using namespace vessmar::qt;
+using namespace vessmar::qt::test;
 
 namespace {
 // While this is not 0, operator new on this thread fails: each failure counts a positive
@@ -111,7 +110,7 @@ private slots:
                 Application->guard([] { throw EOverflow(); });
                 after = true;
             },
-            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+            CloseBy::escape);
         QVERIFY(after);
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].title, QStringLiteral("n över k"));
@@ -129,8 +128,8 @@ private slots:
         QCOMPARE(markup.size(), 1u);
         QCOMPARE(markup[0].text, QStringLiteral("<b>bold</b>.")); // ">" is above "."
 
-        const auto unknown = runWithBoxes([] { Application->guard([] { throw 42; }); },
-                                          [](QMessageBox *box) { box->close(); });
+        const auto unknown =
+            runWithBoxes([] { Application->guard([] { throw 42; }); }, CloseBy::closeBox);
         QCOMPARE(unknown.size(), 1u);
         QCOMPARE(unknown[0].text, QStringLiteral("Unknown error."));
     }
@@ -146,7 +145,7 @@ private slots:
                 failingAllocations = 1; // the message's text
                 Application->ShowException(error);
             },
-            [](QMessageBox *box) { box->close(); });
+            CloseBy::closeBox);
         failingAllocations = 0;
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].text, QStringLiteral("Out of memory."));
@@ -168,7 +167,7 @@ private slots:
     void theOrderBoxTakesExplicitCoordinatesAsGiven() {
         const auto boxes = runWithBoxes(
             [] { ShowMessagePos(QStringLiteral("k får inte var större än n"), 30, 40); },
-            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+            CloseBy::enter);
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].frame.topLeft(), QPoint(30, 40));
         QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);

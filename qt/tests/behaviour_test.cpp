@@ -3,29 +3,20 @@
 // the focus and press it causes, typing, pasting and copying, as a user does them.
 #include "form/tests/behaviourtable.h"
 #include "form/texts.h"
-#include "qt/application.h"
-#include "qt/tests/support/announcements.h"
-#include "qt/tests/support/modalbox.h"
-#include "qt/tests/support/windowtestmain.h"
-#include "qt/tform2.h"
+#include "qt/tests/support/windowtest.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QTest>
 #include <QToolTip>
 
 #include <memory>
 
 using namespace vessmar;
 using namespace vessmar::qt;
+using namespace vessmar::qt::test;
 
 namespace {
-
-QString q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QByteArray where(int line) {
     return "behaviour.tsv:" + QByteArray::number(line);
@@ -78,12 +69,6 @@ void typeCharacter(QWidget *field, char16_t character) {
     QApplication::sendEvent(field, &release);
 }
 
-const QString untouched = QStringLiteral("(nothing copied)");
-
-QMenu *openMenu() {
-    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-}
-
 } // namespace
 
 class BehaviourTest : public QObject {
@@ -95,9 +80,7 @@ private:
 
     void newWindow() {
         form = std::make_unique<TForm2>();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(showActive(*form));
     }
 
     void useSeparator(const QString &symbol) {
@@ -109,18 +92,11 @@ private:
     // A click on Beräkna; every box that opens is closed with its OK button.
     std::vector<SeenBox> clickButton1() {
         return runWithBoxes([this] { QTest::mouseClick(form->Button1, Qt::LeftButton); },
-                            [](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+                            CloseBy::okButton);
     }
 
     QWidget *component(const std::string &name) {
         return form->findChild<QWidget *>(QString::fromStdString(name));
-    }
-
-    // Right-clicks the middle of Label5 through the window and returns the menu.
-    QMenu *rightClickAnswer() {
-        const QPoint at = form->Label5->mapTo(form.get(), form->Label5->rect().center());
-        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
-        return QTest::qWaitFor([] { return openMenu() != nullptr; }) ? openMenu() : nullptr;
     }
 
 private slots:
@@ -140,18 +116,18 @@ private slots:
         Announcements announcements;
         for (const behaviour::Press &row : behaviour::table().presses) {
             const QByteArray at = where(row.line);
-            if (q(row.separator) != separator)
-                useSeparator(q(row.separator));
-            form->Edit1->setText(q(row.n));
-            form->Edit2->setText(q(row.k));
+            if (toQString(row.separator) != separator)
+                useSeparator(toQString(row.separator));
+            form->Edit1->setText(toQString(row.n));
+            form->Edit2->setText(toQString(row.k));
             const QString before = form->Label5->text();
             Announcements::heard.clear();
             const std::vector<SeenBox> boxes = clickButton1();
 
-            QVERIFY2(form->Label5->text() == (row.label5 ? q(*row.label5) : before), at);
+            QVERIFY2(form->Label5->text() == (row.label5 ? toQString(*row.label5) : before), at);
             QVERIFY2(boxes.size() == (row.box == behaviour::Press::Box::None ? 0u : 1u), at);
             if (!boxes.empty()) {
-                QVERIFY2(boxes[0].text == q(row.boxText), at);
+                QVERIFY2(boxes[0].text == toQString(row.boxText), at);
                 QVERIFY2(boxes[0].title == QStringLiteral("n över k"), at);
                 QVERIFY2(boxes[0].buttons == QStringList{QStringLiteral("OK")}, at);
                 QVERIFY2(boxes[0].blocksOtherWindows, at);
@@ -161,13 +137,15 @@ private slots:
                          at);
             }
             const QStringList expected =
-                row.announced ? QStringList{q(*row.announced)} : QStringList{};
+                row.announced ? QStringList{toQString(*row.announced)} : QStringList{};
             QVERIFY2(Announcements::heard == expected,
                      at + ": heard " + Announcements::heard.join(u'|').toUtf8());
             // Afterwards the window is as before, the focus back on the button.
             QVERIFY2(form->isEnabled(), at);
             QTRY_COMPARE(QApplication::focusWidget(), form->Button1);
-            QVERIFY2(form->Edit1->text() == q(row.n) && form->Edit2->text() == q(row.k), at);
+            QVERIFY2(form->Edit1->text() == toQString(row.n) &&
+                         form->Edit2->text() == toQString(row.k),
+                     at);
         }
     }
 
@@ -186,7 +164,7 @@ private slots:
 
             const std::vector<SeenBox> boxes = runWithBoxes(
                 [&] { QTest::keyClick(focus, qtKey(row), qtModifiers(row.modifiers)); },
-                [](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+                CloseBy::okButton);
 
             QVERIFY2(boxes.empty(), at);
             QVERIFY2(QApplication::focusWidget() != nullptr &&
@@ -209,14 +187,14 @@ private slots:
             QTRY_VERIFY(!QToolTip::isVisible());
             auto *field = qobject_cast<TEdit *>(component(row.field));
             field->setFocus(Qt::MouseFocusReason);
-            field->setText(q(row.before));
+            field->setText(toQString(row.before));
             field->end(false);
             for (const char16_t character : row.typed)
                 typeCharacter(field, character);
-            QVERIFY2(field->text() == q(row.after), at + ": " + field->text().toUtf8());
+            QVERIFY2(field->text() == toQString(row.after), at + ": " + field->text().toUtf8());
             if (row.hint) {
                 QTRY_VERIFY2(QToolTip::isVisible(), at);
-                QVERIFY2(QToolTip::text() == q(refusalHint), at);
+                QVERIFY2(QToolTip::text() == toQString(refusalHint), at);
             } else {
                 QVERIFY2(!QToolTip::isVisible(), at);
             }
@@ -227,11 +205,11 @@ private slots:
         for (const behaviour::Paste &row : behaviour::table().pastes) {
             auto *field = qobject_cast<TEdit *>(component(row.field));
             field->setFocus(Qt::MouseFocusReason);
-            field->setText(q(row.before));
+            field->setText(toQString(row.before));
             field->selectAll();
-            QGuiApplication::clipboard()->setText(q(row.pasted));
+            QGuiApplication::clipboard()->setText(toQString(row.pasted));
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-            QVERIFY2(field->text() == q(row.after), where(row.line));
+            QVERIFY2(field->text() == toQString(row.after), where(row.line));
         }
     }
 
@@ -241,22 +219,22 @@ private slots:
             if (!row.n) {
                 newWindow();
             } else {
-                form->Edit1->setText(q(*row.n));
-                form->Edit2->setText(q(*row.k));
+                form->Edit1->setText(toQString(*row.n));
+                form->Edit2->setText(toQString(*row.k));
                 clickButton1();
             }
-            const QString copied = row.copied ? q(*row.copied) : untouched;
+            const QString copied = row.copied ? toQString(*row.copied) : untouched;
 
             // "Kopiera" in the answer's menu, chosen with the mouse where it can be.
             QGuiApplication::clipboard()->setText(untouched);
-            QMenu *menu = rightClickAnswer();
+            QMenu *menu = rightClickAnswer(*form);
             QVERIFY2(menu != nullptr, at);
             QVERIFY2(menu->actions().size() == 1, at);
             QAction *copy = menu->actions().first();
-            QVERIFY2(copy->text() == q(copyCommand), at);
+            QVERIFY2(copy->text() == toQString(copyCommand), at);
             QVERIFY2(copy->isEnabled() == row.offered, at);
             if (copy->isEnabled())
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+                clickMenuItem(menu, copy);
             else
                 QTest::keyClick(menu, Qt::Key_Escape);
             QTRY_VERIFY2(openMenu() == nullptr, at);

@@ -5,10 +5,7 @@
 // with leak detection.
 #include "calc/formatsettings.h"
 #include "form/tests/behaviourtable.h"
-#include "qt/application.h"
-#include "qt/tests/support/modalbox.h"
-#include "qt/tests/support/windowtestmain.h"
-#include "qt/tform2.h"
+#include "qt/tests/support/windowtest.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,6 +17,7 @@
 
 using namespace vessmar;
 using namespace vessmar::qt;
+using namespace vessmar::qt::test;
 
 class EnduranceTest : public QObject {
     Q_OBJECT
@@ -33,16 +31,9 @@ private slots:
         const auto restored = qScopeGuard(
             [] { Application->setDecimalSymbolSource(TApplication::systemDecimalSymbol); });
         auto form = std::make_unique<TForm2>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(showActive(*form));
 
         const QString tenMegabytes(qsizetype{10} * 1024 * 1024, u'7');
-        const std::function<void(QMessageBox *)> closers[] = {
-            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); },
-            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); },
-            [](QMessageBox *box) { box->close(); },
-            [](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); },
-        };
         // How the button is pressed: mouse, Space, Enter.
         const std::function<void()> presses[] = {
             [&] { QTest::mouseClick(form->Button1, Qt::LeftButton); },
@@ -57,17 +48,14 @@ private slots:
         };
         // The presses of the behaviour table, round and round, each under its own separator.
         const std::vector<behaviour::Press> &steps = behaviour::table().presses;
-        const auto q = [](std::u16string_view text) {
-            return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-        };
 
         QString shown = form->Label5->text();
         int boxesSeen = 0, boxesDue = 0;
         for (int round = 0; round < 1000; ++round) {
             const behaviour::Press &step = steps[static_cast<std::size_t>(round) % steps.size()];
-            if (q(step.separator) != symbol) {
+            if (toQString(step.separator) != symbol) {
                 // A notice of changed regional settings, as the desktop sends it.
-                symbol = q(step.separator);
+                symbol = toQString(step.separator);
                 QEvent change(QEvent::LocaleChange);
                 QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
             }
@@ -79,14 +67,14 @@ private slots:
                 form->Edit1->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(form->Edit1, Qt::Key_V, Qt::ControlModifier);
             } else {
-                form->Edit1->setText(q(step.n));
+                form->Edit1->setText(toQString(step.n));
             }
-            form->Edit2->setText(q(step.k));
+            form->Edit2->setText(toQString(step.k));
             const bool pasted = round % 250 == 100 || round % 13 == 0;
 
             const auto which = static_cast<std::size_t>(round);
             const auto boxes = runWithBoxes(presses[which % std::size(presses)],
-                                            closers[which % std::size(closers)]);
+                                            everyWayToClose[which % std::size(everyWayToClose)]);
             if (pasted) {
                 QCOMPARE(boxes.size(), 0u);
             } else {
@@ -94,9 +82,9 @@ private slots:
                 boxesDue += box ? 1 : 0;
                 QCOMPARE(boxes.size(), box ? 1u : 0u);
                 if (box)
-                    QCOMPARE(boxes[0].text, q(step.boxText));
+                    QCOMPARE(boxes[0].text, toQString(step.boxText));
                 if (step.label5)
-                    shown = q(*step.label5);
+                    shown = toQString(*step.label5);
             }
             boxesSeen += static_cast<int>(boxes.size());
             QCOMPARE(form->Label5->text(), shown);

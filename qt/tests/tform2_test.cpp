@@ -2,10 +2,7 @@
 // the answer label. The behaviour table (presses, keys, typing, copying) is replayed in
 // behaviour_test.cpp.
 #include "calc/formatsettings.h"
-#include "qt/application.h"
-#include "qt/tests/support/modalbox.h"
-#include "qt/tests/support/windowtestmain.h"
-#include "qt/tform2.h"
+#include "qt/tests/support/windowtest.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
@@ -23,6 +20,7 @@
 
 using namespace vessmar;
 using namespace vessmar::qt;
+using namespace vessmar::qt::test;
 
 namespace {
 
@@ -42,10 +40,6 @@ QScreen *otherScreen() {
     return nullptr;
 }
 
-void closeWithOk(QMessageBox *box) {
-    box->button(QMessageBox::Ok)->click();
-}
-
 } // namespace
 
 class TForm2Test : public QObject {
@@ -54,24 +48,16 @@ class TForm2Test : public QObject {
 private:
     std::unique_ptr<TForm2> form;
 
-    void showForm() {
-        form = std::make_unique<TForm2>();
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
     void press() { form->Button1->click(); }
 
     std::vector<SeenBox> pressWithBoxes() {
-        return runWithBoxes([this] { press(); }, closeWithOk);
+        return runWithBoxes([this] { press(); }, CloseBy::okButton);
     }
 
 private slots:
     void init() {
-        Application->Title = QStringLiteral("n över k");
-        Application->setDecimalSymbolSource([] { return std::u16string(u","); });
-        showForm();
+        form = openWindow();
+        QVERIFY(form);
     }
     void cleanup() { form.reset(); }
 
@@ -275,13 +261,7 @@ private slots:
     void theOrderBoxClosesEveryWayAndSitsCentredOnTheWorkArea() {
         form->Edit1->setText(QStringLiteral("7"));
         form->Edit2->setText(QStringLiteral("8"));
-        const std::vector<std::function<void(QMessageBox *)>> ways{
-            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); },
-            [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); },
-            [](QMessageBox *box) { box->close(); }, // the close box or Alt+F4
-            closeWithOk,
-        };
-        for (const auto &way : ways) {
+        for (const CloseBy way : everyWayToClose) {
             const auto boxes = runWithBoxes([this] { press(); }, way);
             QCOMPARE(boxes.size(), 1u);
             const QRect area = form->screen()->availableGeometry();
