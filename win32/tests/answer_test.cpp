@@ -3,8 +3,6 @@
 // after every new answer, seen through a window-event hook as a screen reader sees it.
 #include "win32/tests/windowtest.h"
 
-#include "win32/tests/answerwatch.h"
-
 #include "calc/formatsettings.h"
 #include "calc/tests/testtext.h"
 #include "win32/answercopy.h"
@@ -12,14 +10,9 @@
 #include "win32/liveregion.h"
 #include "win32/winapi.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cwchar>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace vessmar;
@@ -56,16 +49,9 @@ protected:
             pump();
             return std::nullopt;
         }
-        const MenuAction action = way == Way::menuClick      ? MenuAction::clickItem
-                                  : way == Way::menuKeyboard ? MenuAction::keyboardItem
-                                                             : MenuAction::escape;
-        MenuWatcher watcher(action);
-        clickPoint(middleOf(form().Label5.handle()), true);
-        // The menu's own loop runs inside this pump until the watcher has closed it.
-        pumpUntil([&] { return watcher.done(); }, 5000);
-        auto seen = watcher.finish();
-        pump();
-        return seen;
+        return useAnswerMenu(way == Way::menuClick      ? MenuAction::clickItem
+                             : way == Way::menuKeyboard ? MenuAction::keyboardItem
+                                                        : MenuAction::escape);
     }
 };
 
@@ -91,7 +77,7 @@ TEST_F(AnswerCopyTest, theAnswerIsCopiedExactlyAsShownAndNothingElseChanges) {
             form().Label5.setCaption(u"vänta!");
             if (row.n != nullptr) {
                 setFields(row.n, row.k);
-                SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0);
+                press();
             }
             ASSERT_EQ(label5(), row.shown);
             // The fields as the user left them after the press: different from the
@@ -116,7 +102,7 @@ TEST_F(AnswerCopyTest, theAnswerIsCopiedExactlyAsShownAndNothingElseChanges) {
                     EXPECT_TRUE(menu->closed);
                 }
             }
-            EXPECT_EQ(findMenu(GetCurrentThreadId()), nullptr);
+            EXPECT_EQ(visibleWindowOf(GetCurrentThreadId(), menuClass), nullptr);
             EXPECT_EQ(GetFocus(), focus);
             EXPECT_EQ(label5(), row.shown);
             EXPECT_EQ(textOf(form().Edit1.handle()), u"12");
@@ -127,7 +113,7 @@ TEST_F(AnswerCopyTest, theAnswerIsCopiedExactlyAsShownAndNothingElseChanges) {
 
 TEST_F(AnswerCopyTest, ctrlCInAFieldCopiesItsSelectionNotTheAnswer) {
     setFields(u"35", u"7");
-    SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0);
+    press();
     ASSERT_EQ(label5(), u"6724520");
     ASSERT_TRUE(copyText(form().handle(), untouched));
     SetFocus(form().Edit1.handle());
@@ -141,7 +127,7 @@ TEST_F(AnswerCopyTest, ctrlCInAFieldCopiesItsSelectionNotTheAnswer) {
 
 TEST_F(AnswerCopyTest, aRightClickBesideTheAnswerOpensNoMenu) {
     setFields(u"35", u"7");
-    SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0);
+    press();
     // "Svar:" just left of the answer, and the window's empty client area below it.
     RECT client{};
     GetClientRect(form().handle(), &client);
@@ -151,7 +137,8 @@ TEST_F(AnswerCopyTest, aRightClickBesideTheAnswerOpensNoMenu) {
     for (const POINT at : {middleOf(form().Label4.handle()), empty}) {
         SCOPED_TRACE("at " + std::to_string(at.x) + ", " + std::to_string(at.y));
         clickPoint(at, true);
-        EXPECT_FALSE(pumpUntil([] { return findMenu(GetCurrentThreadId()) != nullptr; }, 500));
+        EXPECT_FALSE(pumpUntil(
+            [] { return visibleWindowOf(GetCurrentThreadId(), menuClass) != nullptr; }, 500));
         EXPECT_EQ(GetFocus(), focus);
     }
 }
@@ -162,9 +149,7 @@ protected:
         WindowTest::SetUp();
         liveEvents.clear();
     }
-    const win32::WinEventHook hook{SetWinEventHook(liveRegionChangedEvent, liveRegionChangedEvent,
-                                                   nullptr, recordLiveEvent, GetCurrentProcessId(),
-                                                   0, WINEVENT_OUTOFCONTEXT)};
+    const LiveEventHook hook;
 };
 
 // Which presses are announced, and with which text, is replayed from the behaviour table;

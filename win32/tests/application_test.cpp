@@ -26,10 +26,7 @@ int threadWindows() {
     return count;
 }
 
-class ApplicationTest : public WindowTest {
-protected:
-    void press() { SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0); }
-};
+class ApplicationTest : public WindowTest {};
 
 TEST_F(ApplicationTest, onlyAChangeOfTheIntlSectionChangesTheNextAnswersSeparator) {
     ASSERT_EQ(Application->FormatSettings.DecimalSeparator, u'.');

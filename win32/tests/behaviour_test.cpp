@@ -6,7 +6,6 @@
 #include "form/tests/behaviourtable.h"
 #include "form/texts.h"
 #include "win32/answercopy.h"
-#include "win32/tests/answerwatch.h"
 #include "win32/winapi.h"
 
 #include <commctrl.h>
@@ -63,42 +62,6 @@ std::vector<WORD> modifierKeys(Modifiers held) {
     return keys;
 }
 
-// One typed character, as a keyboard layout or an input method delivers it: a key
-// event that carries the character itself.
-void typeCharacter(char16_t character) {
-    INPUT inputs[2] = {};
-    for (INPUT &input : inputs) {
-        input.type = INPUT_KEYBOARD;
-        input.ki.wScan = character;
-        input.ki.dwFlags = KEYEVENTF_UNICODE;
-    }
-    inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
-}
-
-// The text of a balloon that a field of this thread shows, or nothing.
-BOOL CALLBACK keepVisibleBalloon(HWND window, LPARAM result) {
-    wchar_t name[32] = {};
-    GetClassNameW(window, name, 32);
-    if (IsWindowVisible(window) && lstrcmpiW(name, TOOLTIPS_CLASSW) == 0) {
-        *reinterpret_cast<HWND *>(result) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-HWND visibleBalloon() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), keepVisibleBalloon, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-std::pair<DWORD, DWORD> selectionOf(HWND field) {
-    DWORD start = 0, end = 0;
-    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    return {start, end};
-}
-
 class BehaviourReplay : public WindowTest {
 protected:
     HWND handleOf(const std::string &name) {
@@ -117,9 +80,7 @@ protected:
         return withBoxes([&] { clickAt(form().Button1.handle()); });
     }
 
-    const win32::WinEventHook hook{SetWinEventHook(liveRegionChangedEvent, liveRegionChangedEvent,
-                                                   nullptr, recordLiveEvent, GetCurrentProcessId(),
-                                                   0, WINEVENT_OUTOFCONTEXT)};
+    const LiveEventHook hook;
 };
 
 TEST_F(BehaviourReplay, presses) {
@@ -174,25 +135,8 @@ TEST_F(BehaviourReplay, keys) {
             SendMessageW(field, EM_SETSEL, 0, 0);
         SetFocus(handleOf(row.focus));
         pump();
-        const std::vector<WORD> modifiers = modifierKeys(row.modifiers);
-        const std::vector<SeenBox> boxes = withBoxes([&] {
-            std::vector<INPUT> inputs;
-            auto key = [&](WORD code, bool up) {
-                INPUT input{};
-                input.type = INPUT_KEYBOARD;
-                input.ki.wVk = code;
-                input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-                inputs.push_back(input);
-            };
-            for (WORD modifier : modifiers)
-                key(modifier, false);
-            key(virtualKey(row.key), false);
-            key(virtualKey(row.key), true);
-            const std::vector<WORD> released(modifiers.rbegin(), modifiers.rend());
-            for (WORD modifier : released)
-                key(modifier, true);
-            SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        });
+        const std::vector<SeenBox> boxes =
+            withBoxes([&] { pressKeys(virtualKey(row.key), modifierKeys(row.modifiers)); });
         pump();
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(GetFocus(), handleOf(row.focusAfter));
@@ -217,14 +161,16 @@ TEST_F(BehaviourReplay, typing) {
         SendMessageW(field.handle(), EM_SETSEL, end, static_cast<LPARAM>(end));
         SendMessageW(field.handle(), EM_HIDEBALLOONTIP, 0, 0);
         pump();
-        for (const char16_t character : row.typed)
-            typeCharacter(character);
+        const BalloonWatch balloons;
+        typeText(row.typed);
         pump();
         EXPECT_EQ(narrow(field.text()), narrow(row.after));
-        // Wine's edit control draws no balloon (it takes EM_SHOWBALLOONTIP without showing
-        // anything), so the hint is seen only where the system shows it.
+        // The balloon as the field is asked for it (Wine's edit control takes the request
+        // and draws nothing), and on the screen where the system draws it; its texts are
+        // checked in window_test.cpp.
+        EXPECT_EQ(!balloons.shown.empty(), row.hint);
         if (!runningOnWine()) {
-            EXPECT_EQ(visibleBalloon() != nullptr, row.hint);
+            EXPECT_EQ(visibleWindowOf(GetCurrentThreadId(), TOOLTIPS_CLASSW) != nullptr, row.hint);
         }
     }
 }
@@ -260,14 +206,8 @@ TEST_F(BehaviourReplay, copies) {
 
         // "Kopiera" in the answer's menu, clicked where it can be chosen.
         ASSERT_TRUE(copyText(form().handle(), untouched));
-        std::optional<SeenMenu> menu;
-        {
-            MenuWatcher watcher(row.offered ? MenuAction::clickItem : MenuAction::escape);
-            clickPoint(middleOf(form().Label5.handle()), true);
-            pumpUntil([&] { return watcher.done(); }, 5000);
-            menu = watcher.finish();
-        }
-        pump();
+        const std::optional<SeenMenu> menu =
+            useAnswerMenu(row.offered ? MenuAction::clickItem : MenuAction::escape);
         ASSERT_TRUE(menu.has_value()) << "no menu";
         ASSERT_EQ(menu->items, std::vector<std::wstring>{wide(copyCommand)});
         EXPECT_EQ(menu->grayed, std::vector<bool>{!row.offered});

@@ -2,13 +2,11 @@
 // change, one move per change, no activation of a minimized or maximized window, the same
 // window after any way between monitors, whole numbers in the fields, icons at the
 // system's sizes and the per-monitor awareness the manifest asks for.
-#include "win32/tests/layoutcheck.h"
 #include "win32/tests/windowtest.h"
 
 #include "form/layout.h"
 #include "win32/winapi.h"
 
-#include <cmath>
 #include <string>
 
 using namespace vessmar;
@@ -17,19 +15,9 @@ using namespace vessmar::win32::test;
 
 namespace {
 
-// The scaling rule, written independently: halves away from zero, positive values.
-int scaled(int value, int dpi) {
-    return static_cast<int>(std::floor(value * dpi / 96.0 + 0.5));
-}
-
 RECT scaledEdges(const Rect &at96, int dpi) {
     return {scaled(at96.left, dpi), scaled(at96.top, dpi), scaled(at96.right(), dpi),
             scaled(at96.bottom(), dpi)};
-}
-
-std::string describe(const RECT &rect) {
-    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " +
-           std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top);
 }
 
 RECT frameOf(HWND window) {
@@ -38,47 +26,21 @@ RECT frameOf(HWND window) {
     return frame;
 }
 
-// Counts the messages of one kind that reach a window of this thread while it lives,
-// sent or posted; `wanted` picks which of them count.
+// Counts the messages `message` that reach `window` while it lives, sent or posted, of
+// those for which `wanted` holds.
 class MessageCounter {
 public:
     MessageCounter(HWND window, UINT message, bool (*wanted)(WPARAM) = nullptr)
-        : m_window(window), m_message(message), m_wanted(wanted) {
-        current = this;
-        m_sent.reset(SetWindowsHookExW(WH_CALLWNDPROC, &MessageCounter::sent, nullptr,
-                                       GetCurrentThreadId()));
-        m_posted.reset(SetWindowsHookExW(WH_GETMESSAGE, &MessageCounter::posted, nullptr,
-                                         GetCurrentThreadId()));
-    }
-    MessageCounter(const MessageCounter &) = delete;
-    MessageCounter &operator=(const MessageCounter &) = delete;
-    ~MessageCounter() { current = nullptr; }
+        : m_hook([this, window, message, wanted](const MSG &seen) {
+              if (seen.hwnd == window && seen.message == message &&
+                  (wanted == nullptr || wanted(seen.wParam)))
+                  ++m_count;
+          }) {}
     int count() const { return m_count; }
 
 private:
-    void seen(HWND window, UINT message, WPARAM wParam) {
-        if (window == m_window && message == m_message && (!m_wanted || m_wanted(wParam)))
-            ++m_count;
-    }
-    static LRESULT CALLBACK sent(int code, WPARAM wParam, LPARAM lParam) {
-        const auto *message = reinterpret_cast<const CWPSTRUCT *>(lParam);
-        if (code == HC_ACTION && current != nullptr)
-            current->seen(message->hwnd, message->message, message->wParam);
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    static LRESULT CALLBACK posted(int code, WPARAM wParam, LPARAM lParam) {
-        const auto *message = reinterpret_cast<const MSG *>(lParam);
-        if (code == HC_ACTION && wParam == PM_REMOVE && current != nullptr)
-            current->seen(message->hwnd, message->message, message->wParam);
-        return CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static inline MessageCounter *current = nullptr;
-    HWND m_window;
-    UINT m_message;
-    bool (*m_wanted)(WPARAM);
     int m_count = 0;
-    win32::Hook m_sent, m_posted;
+    MessageHook m_hook;
 };
 
 class DpiTest : public WindowTest {

@@ -1,6 +1,5 @@
 // The main window's frame, layout, fonts and scaling, at the resolution this process
 // runs at and after the system announces another one.
-#include "win32/tests/layoutcheck.h"
 #include "win32/tests/windowtest.h"
 
 #include "form/layout.h"

@@ -1,20 +1,17 @@
 // The real program, vessmar.exe, started as its own process: it shows its window, honours
 // the show command it is started with, and ends with exit code 0 however it is closed.
-#include "form/texts.h"
+#include "win32/tests/windowtest.h"
+
 #include "form/utf8.h"
 #include "win32/handles.h"
 #include "win32/tform2.h"
 #include "win32/winapi.h"
 
-#include <gtest/gtest.h>
-
-#include <windows.h>
-
-#include <chrono>
 #include <string>
 
 using namespace vessmar;
 using namespace vessmar::win32;
+using namespace vessmar::win32::test;
 
 namespace {
 
@@ -32,7 +29,7 @@ std::wstring programPath() {
 struct Program {
     win32::KernelObject process;
     win32::KernelObject thread;
-    DWORD id = 0;
+    DWORD threadId = 0; // the thread that makes the main window
 };
 
 // Starts the program, with a show command when `show` is not negative.
@@ -51,42 +48,22 @@ Program start(int show) {
                        nullptr, &startup, &started)) {
         program.process.reset(started.hProcess);
         program.thread.reset(started.hThread);
-        program.id = started.dwProcessId;
+        program.threadId = started.dwThreadId;
     }
     return program;
 }
 
-struct WindowSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK keepProgramWindow(HWND window, LPARAM search) {
-    auto *s = reinterpret_cast<WindowSearch *>(search);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t windowClass[32] = {};
-    GetClassNameW(window, windowClass, 32);
-    if (owner == s->process && std::wstring(windowClass) == TForm2::className &&
-        IsWindowVisible(window)) {
-        s->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The program's shown main window, waited for; null if it did not come.
 HWND waitForWindow(const Program &program) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        WindowSearch search{program.id, nullptr};
-        EnumWindows(keepProgramWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr)
-            return search.found;
-        if (WaitForSingleObject(program.process.get(), 20) == WAIT_OBJECT_0)
-            return nullptr;
-    }
-    return nullptr;
+    HWND window = nullptr;
+    waitFor(
+        [&] {
+            window = visibleWindowOf(program.threadId, TForm2::className);
+            return window != nullptr ||
+                   WaitForSingleObject(program.process.get(), 0) == WAIT_OBJECT_0;
+        },
+        20'000);
+    return window;
 }
 
 // The exit code once the program has ended; STILL_ACTIVE if it does not end in time.
@@ -130,18 +107,13 @@ TEST(Program, endsWithZeroHoweverItIsClosed) {
         {"Alt+F4",
          [](HWND w) {
              // Keys go to the active window: wait until the program's window is it.
-             for (int tries = 0; tries < 250 && GetForegroundWindow() != w; ++tries) {
-                 SetForegroundWindow(w);
-                 Sleep(20);
-             }
-             INPUT keys[4] = {};
-             const WORD sequence[4][2] = {{VK_MENU, 0}, {VK_F4, 0}, {VK_F4, 1}, {VK_MENU, 1}};
-             for (int i = 0; i < 4; ++i) {
-                 keys[i].type = INPUT_KEYBOARD;
-                 keys[i].ki.wVk = sequence[i][0];
-                 keys[i].ki.dwFlags = sequence[i][1] != 0 ? KEYEVENTF_KEYUP : 0;
-             }
-             SendInput(4, keys, sizeof(INPUT));
+             waitFor(
+                 [w] {
+                     SetForegroundWindow(w);
+                     return GetForegroundWindow() == w;
+                 },
+                 5000);
+             pressKeys(VK_F4, {VK_MENU});
          }},
         {"session end",
          [](HWND w) {

@@ -18,26 +18,18 @@ namespace {
 constexpr LCID englishUnitedStates = 0x0409; // "." as decimal symbol
 constexpr LCID swedish = 0x041D;             // ","
 
-// The thread's locale and the user's own decimal symbol, set for as long as this object
-// lives and then put back, read again by the application.
-class LocaleSetting {
+// The thread's locale, set for as long as this object lives and then put back.
+class ThreadLocaleSetting {
 public:
-    LocaleSetting(LCID threadLocale, const wchar_t *userSymbol) : m_thread(GetThreadLocale()) {
-        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_symbol, 16);
-        SetThreadLocale(threadLocale);
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, userSymbol);
+    explicit ThreadLocaleSetting(LCID locale) : m_old(GetThreadLocale()) {
+        SetThreadLocale(locale);
     }
-    LocaleSetting(const LocaleSetting &) = delete;
-    LocaleSetting &operator=(const LocaleSetting &) = delete;
-    ~LocaleSetting() {
-        SetThreadLocale(m_thread);
-        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, m_symbol);
-        Application->readRegionalFormat();
-    }
+    ThreadLocaleSetting(const ThreadLocaleSetting &) = delete;
+    ThreadLocaleSetting &operator=(const ThreadLocaleSetting &) = delete;
+    ~ThreadLocaleSetting() { SetThreadLocale(m_old); }
 
 private:
-    LCID m_thread;
-    wchar_t m_symbol[16] = {};
+    LCID m_old;
 };
 
 class RegionalTest : public WindowTest {};
@@ -60,9 +52,10 @@ TEST_F(RegionalTest, theIntlNoticeReadsTheUsersFormatNotTheThreadsLocale) {
     setFields(u"3", u"-1");
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "thread locale " << std::hex << c.threadLocale);
-        const LocaleSetting setting(c.threadLocale, c.userSymbol);
+        const DecimalSymbolSetting userSymbol(c.userSymbol);
+        const ThreadLocaleSetting threadLocale(c.threadLocale);
         SendMessageW(form().handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
-        SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0);
+        press();
         EXPECT_EQ(label5(), c.answer);
     }
 }

@@ -1,17 +1,22 @@
 // The main window driven with real input, beyond the behaviour table (behaviour_test.cpp):
 // the start, the focus and the default-button look, clicks, the fields' length, the
-// answer label's size, and both boxes with every way of closing them.
+// refusal hint's balloon, the answer label's size, and both boxes with every way of
+// closing them.
 #include "win32/tests/windowtest.h"
 
 #include "calc/answer.h"
 #include "calc/formatsettings.h"
 #include "calc/tests/testtext.h"
+#include "form/texts.h"
+#include "win32/answercopy.h"
 #include "win32/dialogs.h"
 #include "win32/handles.h"
 #include "win32/winapi.h"
 
-#include <cstring>
 #include <string>
+#include <string_view>
+
+#include <commctrl.h>
 
 using namespace vessmar;
 using namespace vessmar::win32;
@@ -23,26 +28,6 @@ enum class Way { click, keyboard };
 
 const wchar_t *const overflowText = L"Floating point overflow.";
 const wchar_t *const orderText = L"k får inte var större än n";
-
-// Puts text on the clipboard as the user's copy would.
-void setClipboardText(HWND owner, const std::wstring &text) {
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    ASSERT_NE(memory, nullptr);
-    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr)
-        GlobalFree(memory); // still ours when the clipboard did not take it
-    CloseClipboard();
-}
-
-std::pair<DWORD, DWORD> selectionOf(HWND edit) {
-    DWORD start = 0, end = 0;
-    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
-}
 
 int widthOf(HWND control) {
     const RECT bounds = boundsOf(control);
@@ -142,25 +127,18 @@ TEST_F(WindowBehaviourTest, theFocusComesBackAfterAnotherWindowWasActive) {
     EXPECT_EQ(GetFocus(), form().Edit2.handle());
 }
 
-// The clicks the button reports to the window: each one is a press.
-int buttonClicks = 0;
-HWND countedButton = nullptr;
-
-LRESULT CALLBACK countClicks(int code, WPARAM wParam, LPARAM lParam) {
-    const auto *sent = reinterpret_cast<const CWPSTRUCT *>(lParam);
-    if (code == HC_ACTION && sent->message == WM_COMMAND && HIWORD(sent->wParam) == BN_CLICKED &&
-        reinterpret_cast<HWND>(sent->lParam) == countedButton)
-        ++buttonClicks;
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 TEST_F(WindowBehaviourTest, bothClicksOfADoubleClickPress) {
     // The second click comes as a double click, which a button with focus notifications
-    // would only report as such, not as a press.
-    buttonClicks = 0;
-    countedButton = form().Button1.handle();
-    const win32::Hook counting(
-        SetWindowsHookExW(WH_CALLWNDPROC, countClicks, nullptr, GetCurrentThreadId()));
+    // would only report as such, not as a press. Each click the button reports to the
+    // window is a press.
+    int buttonClicks = 0;
+    const HWND button = form().Button1.handle();
+    const MessageHook counting([&](const MSG &message) {
+        if (message.message == WM_COMMAND && HIWORD(message.wParam) == BN_CLICKED &&
+            reinterpret_cast<HWND>(message.lParam) == button)
+            ++buttonClicks;
+    });
+    ASSERT_TRUE(counting);
     clickAt(form().Button1.handle());
     clickAt(form().Button1.handle());
     pump();
@@ -200,22 +178,75 @@ TEST_F(WindowBehaviourTest, typedKeysThatAreNoDigitsAreRefusedAndPastesHaveNoLim
     EXPECT_EQ(textOf(edit), u"12");
 
     // No length limit: far beyond what an edit control takes by default.
-    const std::wstring long40k(40'000, L'7');
-    setClipboardText(form().handle(), long40k);
+    ASSERT_TRUE(copyText(form().handle(), std::u16string(40'000, u'7')));
     SendMessageW(edit, EM_SETSEL, 0, -1);
     SendMessageW(edit, WM_PASTE, 0, 0);
     EXPECT_EQ(GetWindowTextLengthW(edit), 40'000);
     EXPECT_EQ(form().Edit2.text().size(), 40'000u);
 }
 
+// A refused character is answered by the hint in a balloon at its field: the hint's
+// title and text with the error icon, asked once of the field it was typed into; an
+// accepted character or an editing key asks for none. The request is seen as the field
+// receives it, so this holds under Wine, whose edit control takes the request and draws
+// nothing, as on Windows, where the balloon is then on the screen too.
+TEST_F(WindowBehaviourTest, aRefusedCharacterShowsTheHintInABalloonAtItsField) {
+    struct Row {
+        const char *field;
+        WORD key;                  // a virtual key, or 0 and ...
+        const char16_t *character; // ... a character as an input method types it
+        const char16_t *after;     // the field's text afterwards, from "12"
+        bool hint;
+    };
+    const Row rows[] = {
+        {"Edit1", 'A', nullptr, u"12", true},          // a letter
+        {"Edit2", VK_OEM_MINUS, nullptr, u"12", true}, // a sign
+        {"Edit1", VK_SPACE, nullptr, u"12", true},     // a blank
+        {"Edit2", 0, u"€", u"12", true},               // a character of no key here
+        {"Edit1", 0, u"\u0663", u"12", true},          // an Arabic-Indic three
+        {"Edit2", '7', nullptr, u"127", false},        // a digit
+        {"Edit1", VK_BACK, nullptr, u"1", false},      // an editing key
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.field) + ", key " + std::to_string(row.key) +
+                     (row.character ? ", character " + ascii(row.character) : ""));
+        TEdit &field = std::string_view(row.field) == "Edit1" ? form().Edit1 : form().Edit2;
+        field.setText(u"12");
+        SetFocus(field.handle());
+        SendMessageW(field.handle(), EM_SETSEL, 2, 2);
+        SendMessageW(field.handle(), EM_HIDEBALLOONTIP, 0, 0);
+        pump();
+        const BalloonWatch balloons;
+        ASSERT_TRUE(balloons);
+        if (row.key != 0)
+            pressKeys(row.key);
+        else
+            typeText(row.character);
+        pump();
+
+        EXPECT_EQ(textOf(field.handle()), row.after);
+        ASSERT_EQ(balloons.shown.size(), row.hint ? 1u : 0u);
+        if (!row.hint)
+            continue;
+        const SeenBalloon &balloon = balloons.shown[0];
+        EXPECT_EQ(balloon.field, field.handle());
+        EXPECT_EQ(balloon.title, refusalHintTitle);
+        EXPECT_EQ(balloon.text, refusalHintBody);
+        EXPECT_EQ(balloon.icon, TTI_ERROR);
+        if (!runningOnWine()) {
+            EXPECT_NE(visibleWindowOf(GetCurrentThreadId(), TOOLTIPS_CLASSW), nullptr);
+        }
+    }
+}
+
 TEST_F(WindowBehaviourTest, theAnswerLabelGrowsAndShrinksWithItsCaption) {
     const int waiting = widthOf(form().Label5.handle());
     setFields(u"170", u"85");
-    SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0);
+    press();
     const int wide = widthOf(form().Label5.handle());
     EXPECT_GT(wide, waiting);
     setFields(u"13", u"3");
-    SendMessageW(form().Button1.handle(), BM_CLICK, 0, 0);
+    press();
     const int narrow = widthOf(form().Label5.handle());
     EXPECT_LT(narrow, waiting);
     EXPECT_EQ(label5(), u"286");
@@ -238,7 +269,7 @@ TEST_F(WindowBehaviourTest, theOrderBoxClosesEveryWaySitsCentredAndGivesTheFocus
         EXPECT_EQ(boxes[0].caption, L"n över k");
         EXPECT_EQ(boxes[0].text, orderText);
         expectCentredOnWorkArea(boxes[0], form().handle());
-        EXPECT_EQ(findBox(GetCurrentThreadId()), nullptr);
+        EXPECT_EQ(visibleWindowOf(GetCurrentThreadId(), boxClass), nullptr);
         EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Button1.handle(); }));
     }
 }
