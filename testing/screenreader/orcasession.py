@@ -411,8 +411,9 @@ class Speech:
         raise NotImplementedError
 
     def button(self, caption):
-        """Said as the button takes the focus."""
-        raise NotImplementedError
+        """Said as the button takes the focus: its caption and role, in Qt and in browsers
+        alike."""
+        return re.escape(caption) + r" push button\.?"
 
     def open_menu(self, step, answer_label, answer):
         """Opens the answer's menu by a right-click on `answer_label` (and what else the

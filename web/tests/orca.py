@@ -133,9 +133,6 @@ class BrowserSpeech(Speech):
     def field(self, name, value):
         return [r"%s entry %s( selected)?\.?" % (re.escape(name), re.escape(value))]
 
-    def button(self, caption):
-        return re.escape(caption) + r" push button\.?"
-
     def open_menu(self, step, answer_label, answer):
         # Mostly after "menu", which Firefox at times leaves out as the menu takes its role.
         step("right-click on the answer: its menu", lambda window: window.click(answer_label, 3),

@@ -112,9 +112,6 @@ class QtSpeech(Speech):
         return [r"%s text\.?" % re.escape(name),
                 shown(r".* %s %s \$l" % (re.escape(name), re.escape(value)))]
 
-    def button(self, caption):
-        return re.escape(caption) + r" push button\.?"
-
     def open_menu(self, step, answer_label, answer):
         # Qt's menu says nothing as it opens; its item as the arrow key reaches it.
         step("right-click on the answer: its menu",
