@@ -211,9 +211,7 @@ BoxWatcher::BoxWatcher(CloseBy how)
     : m_guiThread(GetCurrentThreadId()), m_how(how), m_thread([this] { watch(); }) {}
 
 BoxWatcher::~BoxWatcher() {
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    finish();
 }
 
 std::vector<SeenBox> BoxWatcher::finish() {
