@@ -313,7 +313,11 @@ label5.addEventListener('contextmenu', (event) => {
     );
     answerMenu.style.left = `${event.pageX}px`;
     answerMenu.style.top = `${event.pageY}px`;
-    menuReturnsTo = document.activeElement;
+    // Closed, the menu gives the focus back to the window's component that had it, so that a
+    // screen reader says where the user is; from the page around the window, which no screen
+    // reader names, to the button, where a box leaves it too.
+    const active = document.activeElement;
+    menuReturnsTo = Object.hasOwn(rules.focus, active?.id ?? '') ? active : button1;
     // The menu appears without its role and takes it, with the focus on its item, a frame
     // later. Chromium reports a menu that appears with no item chosen as a menu to read
     // whole, and Orca 43 then says "Kopiera" for the menu and again for the item's focus.

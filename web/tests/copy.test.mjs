@@ -77,6 +77,20 @@ await describeEachBrowser('copying', (suite) => {
                 }
             }
 
+            // Esc gives the focus back to the field that had it, and to the button from the
+            // page around the window, so that a screen reader has a place to name.
+            for (const [from, to] of [
+                ['Edit2', 'Edit2'],
+                ['the page', 'Button1'],
+            ]) {
+                if (from === 'the page') await page.mouse.click(2, 2);
+                else await page.focus(`#${from}`);
+                await page.click('#Label5', { button: 'right' });
+                await settle(page);
+                await pressKey(page, 'Escape');
+                assert.equal((await menu()).focus, to, `Esc from ${from}`);
+            }
+
             // Ctrl+C on the button copies the answer; in a field, the field's selection.
             await setFields(page, '13', '3');
             await clickButton1(page);

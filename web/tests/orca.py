@@ -26,8 +26,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "testing", "screenreader"))
-from orcasession import (WAIT, Failure, Layout, Session, Speech, Window,  # noqa: E402
-                         private_session, run_test, visible_windows, wait_for, walk)
+from orcasession import (WAIT, Failure, Layout, Session, Speech, Steps,  # noqa: E402
+                         Window, keys, private_session, run_test, visible_windows, wait_for,
+                         walk, xdotool)
 
 SERVE = os.path.join(HERE, "..", "hosting", "serve.py")
 
@@ -138,11 +139,49 @@ class BrowserSpeech(Speech):
         step("right-click on the answer: its menu", lambda window: window.click(answer_label, 3),
              [r"Kopiera\.?"], once=[r".*Kopiera.*"], forbid=answer)
 
+    def left_field(self):
+        """Said after the new field as Tab moves the focus from a field whose text was
+        selected to the other. Orca 43 handles the new field's selection by reading again
+        the field the last selection was in, and Firefox reports a field without the focus
+        as having no selection: Orca says "Text unselected." for the field left behind.
+        Chromium keeps reporting that field's selection, and Orca says nothing more."""
+        return [UNSELECTED] if self.kind == "firefox" else []
+
     def back_from_box(self, button):
         # Chromium drops the box's OK button from its accessibility tree as the box closes,
         # and Orca 43, finding the focus's old object gone, takes the focus on the button
         # without a word, whatever the page does; Firefox's return is said.
         return [r".*" + button] if self.kind == "firefox" else []
+
+
+# Said when a field's selected text is no longer selected.
+UNSELECTED = r"Text unselected\.?"
+
+
+def walk_fields(session, window, speech):
+    """After the walk (the focus on the button, 13 and 3 in the fields): Tab into k with
+    n's text selected says k (and in Firefox more, see left_field); Esc on the answer's
+    menu gives the focus back to the field it was opened from, or from the page beside the
+    window to the button, and Orca says where it is."""
+    layout = window.layout
+    step = Steps(session, window)
+    field_n, field_k, button_name = layout.tab_stops()
+    answer = re.escape(layout.text("Label4").strip()) + r" .+"
+
+    def field(name, value):
+        return speech.field(layout.field_name(name), value)
+    step("Shift+Tab twice to n", keys("shift+Tab", "shift+Tab"), field(field_n, "13"))
+    left = speech.left_field()
+    step("Tab to k", keys("Tab"), field(field_k, "3") + left,
+         forbid=None if left else UNSELECTED)
+    speech.open_menu(step, "Label5", answer)
+    step("Esc: back in k", keys("Escape"), field(field_k, "3"), forbid=UNSELECTED)
+    # A click on the page beside the window leaves no component with the focus; the menu
+    # then gives it to the button.
+    step("a click beside the window", lambda window: xdotool(
+        "mousemove", "--window", window.window, "2", "2", "click", "1"), [])
+    speech.open_menu(step, "Label5", answer)
+    step("Esc: on the button", keys("Escape"), [speech.button(layout.text(button_name))])
 
 
 def run(arguments):
@@ -170,7 +209,9 @@ def check_browser(session, site, kind, layout):
         ids = wait_for("the %s window" % kind,
                        lambda: visible_windows("--class", browser.window_class), 45)
         window = Window(ids[-1], layout, "centred")
-        walk(session, window, BrowserSpeech(kind), start)
+        speech = BrowserSpeech(kind)
+        walk(session, window, speech, start)
+        walk_fields(session, window, speech)
     finally:
         browser.end()
     print("  %s: %.1f s" % (kind, time.monotonic() - started), flush=True)
