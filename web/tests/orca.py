@@ -177,10 +177,12 @@ def walk_fields(session, window, speech):
     speech.open_menu(step, "Label5", answer)
     step("Esc: back in k", keys("Escape"), field(field_k, "3"), forbid=UNSELECTED)
     # A click on the page beside the window leaves no component with the focus; the menu
-    # then gives it to the button.
+    # then gives it to the button. Opened so, in Orca's browse mode, the menu's item is at
+    # times said twice in Chromium: here only once or more.
     step("a click beside the window", lambda window: xdotool(
         "mousemove", "--window", window.window, "2", "2", "click", "1"), [])
-    speech.open_menu(step, "Label5", answer)
+    step("right-click on the answer: its menu", lambda window: window.click("Label5", 3),
+         [r"Kopiera\.?"], forbid=answer)
     step("Esc: on the button", keys("Escape"), [speech.button(layout.text(button_name))])
 
 
