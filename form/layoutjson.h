@@ -1,6 +1,6 @@
 // The layout table (layout.h) as JSON, for the tests that find the window's components on
-// the screen or compare a front end's layout with it: the page generator writes it beside
-// the site, form/tools/layoutjson for the desktop programs' tests.
+// the screen or compare a front end's layout with it: form/tools/layoutjson writes it for
+// the desktop programs' tests (the page's build writes the same rows into its page.json).
 #pragma once
 
 #include "form/layout.h"

@@ -4,8 +4,9 @@
 #   shell        shellcheck, following the scripts they source (.sh files and files whose
 #                first line starts a shell, such as .ci/run)
 #   JavaScript   eslint (tools/lint/eslint.config.mjs) and prettier --check (.prettierrc.json);
-#                a template such as web/sw.js.in is checked with each build placeholder
-#                @NAME@ read as the name __NAME__ (same length, so the same layout)
+#                a Jinja template such as web/sw.js.jinja is checked with each statement
+#                {% ... %} read as a comment /*% ... %*/ (its values {{ ... }} stand in
+#                strings)
 #   test names   one casing for each kind of name (see testNames below)
 # Installs what is missing: clang-format and shellcheck from Debian (LINT_PACKAGES in
 # scripts/packages.sh), Node.js, and eslint and prettier as tools/lint/package-lock.json pins
@@ -57,7 +58,7 @@ files=$(while read -r file; do [ -f "$root/$file" ] && echo "$file"; done <"$wor
 
 cxx=$(echo "$files" | grep -E '\.(cpp|h)$' || true)
 js=$(echo "$files" | grep -E '\.(js|mjs|cjs)$' || true)
-jsTemplates=$(echo "$files" | grep -E '\.(js|mjs)\.in$' || true)
+jsTemplates=$(echo "$files" | grep -E '\.(js|mjs)\.jinja$' || true)
 shell=$(echo "$files" | while read -r file; do
     case "${file##*/}" in
     *.sh) echo "$file" ;;
@@ -96,6 +97,11 @@ each "$cxx" clang-format --dry-run -Werror
 # -x follows `. scripts/packages.sh`, which is relative to the root the scripts cd to.
 each "$shell" shellcheck -x
 
+# A JavaScript template as JavaScript, each Jinja statement {% ... %} a comment /*% ... %*/,
+# and back.
+asJavaScript() { sed 's|{%\([^%]*\)%}|/*%\1%*/|g' "$1"; }
+asTemplate() { sed 's|/\*%\([^%]*\)%\*/|{%\1%}|g' "$1"; }
+
 if [ -n "$js$jsTemplates" ]; then
     ensureNodePackages "$top/tools/lint"
     if [ ! -e "$root/tools/lint/node_modules" ]; then
@@ -105,25 +111,25 @@ if [ -n "$js$jsTemplates" ]; then
     if $fix; then
         each "$js" "$bin/prettier" --write --log-level warn
         for template in $jsTemplates; do
-            # Only when the placeholders come back unchanged (no name of the form __NAME__).
-            sed 's/@\([A-Za-z0-9_]*\)@/__\1__/g' "$template" >"$work/filled"
-            if sed 's/__\([A-Za-z0-9_]*\)__/@\1@/g' "$work/filled" | cmp -s - "$template"; then
-                "$bin/prettier" --stdin-filepath "${template%.in}" <"$work/filled" >"$work/pretty"
-                sed 's/__\([A-Za-z0-9_]*\)__/@\1@/g' "$work/pretty" >"$template"
+            # Only when the statements come back unchanged (no comment of the form /*% %*/).
+            asJavaScript "$template" >"$work/filled"
+            if asTemplate "$work/filled" | cmp -s - "$template"; then
+                "$bin/prettier" --stdin-filepath "${template%.jinja}" <"$work/filled" >"$work/pretty"
+                asTemplate "$work/pretty" >"$template"
             fi
         done
     fi
     each "$js" "$bin/eslint" --config tools/lint/eslint.config.mjs --max-warnings 0
     each "$js" "$bin/prettier" --check --log-level warn
     for template in $jsTemplates; do
-        name=${template%.in}
-        sed 's/@\([A-Za-z0-9_]*\)@/__\1__/g' "$root/$template" >"$work/filled"
+        name=${template%.jinja}
+        asJavaScript "$root/$template" >"$work/filled"
         run eslint "$bin/eslint" --config tools/lint/eslint.config.mjs --max-warnings 0 \
             --stdin --stdin-filename "$name" <"$work/filled"
         (cd "$root" && "$bin/prettier" --stdin-filepath "$name") <"$work/filled" >"$work/pretty"
         if ! diff -u --label "$template" --label "$template (prettier)" "$work/filled" \
             "$work/pretty"; then
-            fail "prettier lays $template out otherwise (above; placeholders as __NAME__)"
+            fail "prettier lays $template out otherwise (above; statements as /*% %*/)"
         fi
     done
 fi

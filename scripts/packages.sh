@@ -14,12 +14,15 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth desktop-file-
 # the Win32 and browser front ends' sources in their builds.
 CROSS_PACKAGES="clang clang-tidy googletest g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user-static
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 nsis emscripten node-acorn"
-# The browser page: emscripten, rsvg-convert and Python for the app's icons; its tests run
+# The browser page: emscripten, with Debian's JSON library for the page's data (page.cpp),
+# Python with Jinja2 to render the page's files from their templates (web/render.py),
+# rsvg-convert for the app's icons; its tests run
 # in headless Chromium and Firefox ESR, and in WebKitGTK's MiniBrowser through its
 # WebDriver on a private X server and D-Bus session, its window given the focus with
 # xdotool (npm comes with Node.js; see ensureNode); and with the screen reader Orca in
 # Chromium and Firefox on a private X server.
-WEB_PACKAGES="cmake ninja-build emscripten node-acorn librsvg2-bin python3"
+WEB_PACKAGES="cmake ninja-build emscripten node-acorn nlohmann-json3-dev librsvg2-bin python3
+    python3-jinja2"
 # The release (scripts/release.sh and its test): osslsigncode signs the Windows programs,
 # gpg (gnupg) signs SHA256SUMS, BUILDINFO and the provenance; the test makes throw-away
 # keys with openssl and gpg, unpacks the zips (unzip) and the installers (7-Zip) and runs

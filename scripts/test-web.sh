@@ -33,7 +33,7 @@ if (haveMajor < major || (haveMajor === major && haveMinor < minor)) {
     console.error(`test-web.sh: node ${process.version} is older than web/tests/package.json needs (${wanted})`);
     process.exit(1);
 }'
-# The layout table (layout.json) and the page generator are in the web build, beside the site.
+# The page's data with the layout table (page.json) is in the web build, beside the site.
 # With no file named, node runs every *.test.mjs under web/tests (node_modules left out);
 # support/ holds the files they share, which are not tests.
 root=$(cd ../.. && pwd)
@@ -43,7 +43,7 @@ VESSMAR_SITE="$site" VESSMAR_WEB_BUILD="$root/build-web/build/web" \
 # saying why, only when Orca cannot start.
 mkdir -p "$root/build-web/test-output"
 status=0
-python3 orca.py "$site" "$root/build-web/build/web/layout.json" \
+python3 orca.py "$site" "$root/build-web/build/web/page.json" \
     --log "$root/build-web/test-output/orca-debug.log" || status=$?
 if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
     exit "$status"

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Makes the installed app's icons from the program's icon (an SVG): 192 and 512 pixels as
-it is, and a maskable 512-pixel one whose drawing is shrunk into the middle 80 % circle
-(the part that every mask shape keeps) on the icon's own background colour, and the same
-at 180 pixels for iOS's home screen (apple-touch-icon.png: iOS rounds the corners itself
-and shows transparency as black). Each is
-stored as an 8-bit palette PNG when it has at most 256 colours (the flat drawing has), a
-third of the size of rsvg-convert's RGBA output.
-    icons.py <vessmar.svg> <site folder> <rsvg-convert>"""
+"""Makes the installed app's icons from the program's icon (an SVG), each as icons.json
+lists it (its file, its size in pixels, and whether it is maskable): as it is, or maskable,
+its drawing shrunk into the middle 80 % circle (the part that every mask shape keeps) on
+the icon's own background colour, as iOS's home screen takes it too (apple-touch-icon.png:
+iOS rounds the corners itself and shows transparency as black). Each is stored as an
+8-bit palette PNG when it has at most 256 colours (the flat drawing has), a third of the
+size of rsvg-convert's RGBA output.
+    icons.py <vessmar.svg> <icons.json> <site folder> <rsvg-convert>"""
+import json
 import pathlib
 import re
 import struct
@@ -56,9 +57,9 @@ def maskable(svg):
             f"{drawing}</g></svg>").encode()
 
 
-source, site, rsvg = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3]
+source, icons, site, rsvg = (pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]),
+                             pathlib.Path(sys.argv[3]), sys.argv[4])
 svg = source.read_bytes()
-for name, drawing, size in (("icon-192.png", svg, 192), ("icon-512.png", svg, 512),
-                            ("icon-maskable-512.png", maskable(svg), 512),
-                            ("apple-touch-icon.png", maskable(svg), 180)):
-    (site / name).write_bytes(png(*rgba_rows(render(drawing, size, rsvg))))
+for icon in json.loads(icons.read_text(encoding="utf-8")):
+    drawing = maskable(svg) if icon["maskable"] else svg
+    (site / icon["file"]).write_bytes(png(*rgba_rows(render(drawing, icon["size"], rsvg))))

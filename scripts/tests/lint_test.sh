@@ -57,7 +57,7 @@ good() {
         >"$repo/web/main.js"
     printf "import { it } from 'node:test';\n\nit('doubles a value', () => {});\n" \
         >"$repo/web/tests/twice.test.mjs"
-    printf "const files = [@VESSMAR_FILES@];\nconsole.log(files, '@VESSMAR_CACHE@');\n" >"$repo/web/sw.js.in"
+    printf "const files = [\n    {%% for f in files %%}\n    '{{ f }}',\n    {%% endfor %%}\n];\nconsole.log(files, '{{ version }}');\n" >"$repo/web/sw.js.jinja"
     printf 'add_test(NAME twice_test COMMAND twice_test)\n' >"$repo/CMakeLists.txt"
 }
 good
@@ -82,10 +82,12 @@ fault "eslint finds an undefined name in the page's script" web/main.js \
     'console.log(twice(2));\n' no-undef
 fault "prettier finds a JavaScript layout fault" web/main.js \
     "console.log( 'x' )\n" web/main.js
-fault "eslint checks the template's JavaScript" web/sw.js.in \
-    "const files = [@VESSMAR_FILES@];\nconsole.log(filez, '@VESSMAR_CACHE@');\n" no-undef
-fault "prettier checks the template's layout" web/sw.js.in \
-    "const files = [@VESSMAR_FILES@];\nconsole.log( files, '@VESSMAR_CACHE@')\n" "web/sw.js.in (prettier)"
+fault "eslint checks the template's JavaScript" web/sw.js.jinja \
+    "const files = [\n    {% for f in files %}\n    '{{ f }}',\n    {% endfor %}\n];\nconsole.log(filez, '{{ version }}');\n" \
+    no-undef
+fault "prettier checks the template's layout" web/sw.js.jinja \
+    "const files = [\n    {% for f in files %}\n    '{{ f }}',\n    {% endfor %}\n];\nconsole.log( files, '{{ version }}')\n" \
+    "web/sw.js.jinja (prettier)"
 fault "a GoogleTest name in PascalCase is an outlier" src/twice_test.cpp \
     'TEST(Twice, DoublesAValue) {}\n' "twice_test.cpp:1"
 fault "a Qt Test function in PascalCase is an outlier" src/twice_test.cpp \
@@ -111,10 +113,11 @@ good
 # --fix mends the layout of the C++, the JavaScript and the template, placeholders kept.
 printf 'int twice(int value){return 2*value;}\n' >"$repo/src/twice.cpp"
 printf "console.log( 'x' )\n" >"$repo/web/main.js"
-printf "const files = [@VESSMAR_FILES@];\nconsole.log( files, '@VESSMAR_CACHE@')\n" >"$repo/web/sw.js.in"
+printf "const files = [\n    {%% for f in files %%}\n    '{{ f }}',\n    {%% endfor %%}\n];\nconsole.log( files, '{{ version }}')\n" \
+    >"$repo/web/sw.js.jinja"
 check "--fix mends every layout fault" lints --fix
-check "and keeps the template's placeholders" grep -qF "console.log(files, '@VESSMAR_CACHE@');" \
-    "$repo/web/sw.js.in"
+check "and keeps the template's statements" grep -qF "    {% for f in files %}" \
+    "$repo/web/sw.js.jinja"
 
 echo "lint: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

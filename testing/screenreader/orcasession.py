@@ -9,7 +9,7 @@ Orca say; the walk through the window is the same for both.
                                    SKIPPED (77) when Orca cannot start at all
   with Session(log_path)           a home of its own, an accessibility bus and Orca, whose
                                    debug log is read as it is written (SpeechLog)
-  Layout(path)                     the layout table (layout.json) the window is built from
+  Layout(path)                     the layout table (layout.json or page.json)
   Window(id, layout, fit)          the window on the screen: points of its components
   walk(session, window, speech,    the keyboard and the mouse through the window, each step
        opened)                     matched to what Orca says after it (Steps); `speech`
@@ -272,8 +272,8 @@ class Session:
 
 
 class Layout:
-    """The layout table as the page generator and form/tools write it (layout.json): the
-    window row and one row per component."""
+    """The layout table as form/tools writes it (layout.json) and the page's build (page.json,
+    which holds more): the window row and one row per component."""
 
     def __init__(self, path):
         with open(path, encoding="utf-8") as layout_file:

@@ -20,14 +20,11 @@ export default [
         files: ['web/main.js', 'web/vessmar.js'],
         languageOptions: { sourceType: 'module', globals: globals.browser },
     },
-    // The service worker's template (web/sw.js.in), which scripts/lint.sh checks as web/sw.js
-    // with each build placeholder @NAME@ read as the name __NAME__.
+    // The service worker's template (web/sw.js.jinja), which scripts/lint.sh checks as
+    // web/sw.js with each Jinja statement read as a comment.
     {
         files: ['web/sw.js'],
-        languageOptions: {
-            sourceType: 'script',
-            globals: { ...globals.serviceworker, __VESSMAR_FILES__: 'readonly' },
-        },
+        languageOptions: { sourceType: 'script', globals: globals.serviceworker },
     },
     // The kill switch, a service worker deployed as sw.js to withdraw the page's worker.
     {

@@ -3,7 +3,7 @@
 // and takes over once the page's tab has been left, and the kill switch (sw-kill.js
 // uploaded as sw.js) brings a user stuck on a version back to the server's files in one
 // visit. Two releases, copies of the site as built, each with a script that marks the page
-// with its release and a worker written for its files by the build's own site.cmake; the
+// with its release and a worker written for its files by the build's own render.py; the
 // second also has a changed page. The test server's folder starts as the first and gets the
 // second's files as a host would.
 import { it } from 'node:test';

@@ -1,11 +1,13 @@
-// The page generator (web/page.cpp, built for node) on the page's templates: as they
-// stand it writes the built site's files; with a fault planted in one, it fails with a
-// message that names the file and what is wrong, and writes nothing at all.
+// The page's renderer (web/render.py) on the page's templates and the data the build wrote
+// (page.json, icons.json): as they stand it writes the built site's files; with a fault
+// planted in a template or in the data, it fails with a message that names the file or the
+// value and what is wrong, and writes nothing at all.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import {
-    existsSync,
+    cpSync,
     mkdirSync,
     mkdtempSync,
     readdirSync,
@@ -18,31 +20,34 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { siteFolder, webBuildFolder } from './support/harness.mjs';
 
-// This folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
-const here = fileURLToPath(new URL('.', import.meta.url));
-
-// The templates from the sources, and the manifest's as configure_file wrote it.
-const templateFiles = {
-    'index.html.in': join(here, '../index.html.in'),
-    'components.html.in': join(here, '../components.html.in'),
-    'vessmar.css.in': join(here, '../vessmar.css.in'),
-    'touch.css.in': join(here, '../touch.css.in'),
-    'manifest.webmanifest.in': join(webBuildFolder, 'manifest.webmanifest.in'),
-};
+// The sources' folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
+const web = fileURLToPath(new URL('..', import.meta.url));
+const templates = readdirSync(web).filter((name) => name.endsWith('.jinja'));
 const pageFiles = ['index.html', 'vessmar.css', 'touch.css', 'manifest.webmanifest'];
 
-// Runs the generator on copies of the templates with `change` made to one of them
-// ({file, from, to}: `from`, a string or a regular expression, must be found). Returns its
+function render(args) {
+    return spawnSync('python3', [join(web, 'render.py'), ...args], { encoding: 'utf8' });
+}
+
+function readFolder(folder) {
+    return Object.fromEntries(
+        readdirSync(folder).map((name) => [name, readFileSync(join(folder, name), 'utf8')]),
+    );
+}
+
+// Renders the page's files from copies of the templates and the data with `change` made to
+// one of them: {file, from, to} in a template (`from`, a string or a regular expression,
+// must be found), or {data(page, icons)} changing the data in place. Returns the renderer's
 // exit status, its error output and what it wrote.
 function generate(change) {
     const folder = mkdtempSync(join(tmpdir(), 'vessmar-page-'));
     try {
-        const templates = join(folder, 'templates');
+        const source = join(folder, 'templates');
         const site = join(folder, 'site');
-        mkdirSync(templates);
+        mkdirSync(source);
         mkdirSync(site);
-        for (const [name, path] of Object.entries(templateFiles)) {
-            let text = readFileSync(path, 'utf8');
+        for (const name of templates) {
+            let text = readFileSync(join(web, name), 'utf8');
             if (change?.file === name) {
                 const found =
                     typeof change.from === 'string'
@@ -51,154 +56,153 @@ function generate(change) {
                 assert.ok(found, `${name} holds ${change.from}`);
                 text = text.replace(change.from, change.to);
             }
-            writeFileSync(join(templates, name), text);
+            writeFileSync(join(source, name), text);
         }
-        const layout = join(folder, 'layout.json');
-        const run = spawnSync(
-            process.execPath,
-            [
-                // As CMake runs it: the loader reads the .wasm from the file system.
-                '--no-experimental-fetch',
-                join(webBuildFolder, 'vessmar_page.js'),
-                templates,
-                join(templates, 'manifest.webmanifest.in'),
-                site,
-                layout,
-            ],
-            { encoding: 'utf8' },
-        );
-        const written = Object.fromEntries(
-            readdirSync(site).map((name) => [name, readFileSync(join(site, name), 'utf8')]),
-        );
-        if (existsSync(layout)) written['layout.json'] = readFileSync(layout, 'utf8');
-        return { status: run.status, stderr: run.stderr, written };
+        const page = JSON.parse(readFileSync(join(webBuildFolder, 'page.json'), 'utf8'));
+        const icons = JSON.parse(readFileSync(join(web, 'icons.json'), 'utf8'));
+        change?.data?.(page, icons);
+        writeFileSync(join(folder, 'page.json'), JSON.stringify(page));
+        writeFileSync(join(folder, 'icons.json'), JSON.stringify(icons));
+        const run = render([
+            'page',
+            join(folder, 'page.json'),
+            join(folder, 'icons.json'),
+            source,
+            site,
+        ]);
+        return { status: run.status, stderr: run.stderr, written: readFolder(site) };
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }
 }
 
-// A fault in a template, and what the generator must say about it.
+// A fault in a template or in the data, and what the renderer must say about it.
 const faults = [
     {
-        fault: 'an unknown placeholder',
-        file: 'index.html.in',
-        from: '{{caption}}',
-        to: '{{captoin}}',
-        message: /index\.html\.in: unknown placeholder \{\{captoin\}\}/,
+        fault: 'a value that the data does not hold',
+        file: 'index.html.jinja',
+        from: '{{ window.caption }}',
+        to: '{{ window.captoin }}',
+        message: /index\.html\.jinja:\d+: window\.captoin is undefined/,
     },
     {
-        fault: 'a placeholder without its end',
-        file: 'index.html.in',
-        from: '{{copyCommand}}',
-        to: '{{copyCommand',
-        message: /index\.html\.in: "\{\{" without a name and "\}\}" after it: \{\{copyCommand</,
+        fault: 'a top-level value that the data does not hold',
+        file: 'index.html.jinja',
+        from: '{{ texts.copyCommand }}',
+        to: '{{ copyCommand }}',
+        message: /index\.html\.jinja:\d+: copyCommand is undefined/,
+    },
+    {
+        fault: 'a text the C++ no longer writes',
+        data: (page) => delete page.texts.refusalHintBody,
+        message: /index\.html\.jinja:\d+: texts\.refusalHintBody is undefined/,
+    },
+    {
+        fault: 'a value tag without its end',
+        file: 'index.html.jinja',
+        from: '{{ texts.copyCommand }}',
+        to: '{{ texts.copyCommand',
+        message: /index\.html\.jinja:\d+: unexpected '\/'/,
     },
     {
         fault: 'a comment without its end',
-        file: 'index.html.in',
-        from: 'in its own language. -->',
-        to: 'in its own language.',
-        message: /index\.html\.in: a comment without its end/,
-    },
-    {
-        fault: "what the table decides left out (the components' places)",
-        file: 'vessmar.css.in',
-        from: '/*{{componentRules}}*/\n',
-        to: '',
-        message: /no placeholder \{\{componentRules\}\}/,
+        file: 'index.html.jinja',
+        from: '("Svar: 286"), unseen. #}',
+        to: '("Svar: 286"), unseen.',
+        message: /index\.html\.jinja:\d+: a comment without its end/,
     },
     {
         fault: 'a colour left out',
-        file: 'index.html.in',
-        from: 'stroke="{{errorCrossColour}}"',
+        file: 'index.html.jinja',
+        from: 'stroke="{{ colours.errorCross }}"',
         to: 'stroke="#fff"',
-        message: /no placeholder \{\{errorCrossColour\}\}/,
+        message: /colours\.errorCross: no template takes it/,
     },
     {
-        fault: 'HTML in the stylesheet',
-        file: 'vessmar.css.in',
-        from: '/*{{componentRules}}*/',
-        to: '/*{{componentElements}}*/',
-        message: /vessmar\.css\.in: \{\{componentElements\}\} is code of another language/,
+        fault: "the touch screen's steps left out",
+        file: 'touch.css.jinja',
+        from: /^{% for feature, steps in .*\n(.*\n)*?{% endfor %}\n{% endfor %}\n/m,
+        to: '',
+        message: /touch\.widthSteps\[\]\[\]: no template takes it\ntouch\.heightSteps\[\]\[\]: /,
+    },
+    {
+        fault: 'a value the C++ writes that no template takes',
+        data: (page) => {
+            page.colours.menuBorder = '#767676';
+        },
+        message: /colours\.menuBorder: no template takes it/,
+    },
+    {
+        fault: "a member of the icons' list that no template takes",
+        data: (page, icons) => {
+            icons[0].purpose = 'any';
+        },
+        message: /icons\[\]\.purpose: no template takes it/,
+    },
+    {
+        fault: 'an object written as text',
+        file: 'index.html.jinja',
+        from: '{{ rules | tojson }}',
+        to: '{{ rules }}',
+        message: /index\.html\.jinja:\d+: rules is an object or array: .* only through tojson/,
     },
     {
         fault: 'a text that CSS would read as code',
-        file: 'vessmar.css.in',
+        file: 'vessmar.css.jinja',
         from: 'color: ButtonText; width',
-        to: 'color: ButtonText; --title: /*{{applicationTitle}}*/; width',
-        message: /vessmar\.css\.in: \{\{applicationTitle\}\} is text that CSS would misread/,
+        to: 'color: ButtonText; --title: {{ texts.applicationTitle }}; width',
+        message: /vessmar\.css\.jinja:\d+: 'n över k' is text that CSS would misread/,
     },
     {
-        fault: 'a placeholder in the stylesheet outside a comment',
-        file: 'vessmar.css.in',
-        from: '/*{{clientWidth}}*/',
-        to: '{{clientWidth}}',
-        message: /vessmar\.css\.in: a placeholder in CSS is written in a comment/,
+        fault: 'a text in the manifest that is not written as JSON',
+        file: 'manifest.webmanifest.jinja',
+        from: '"name": {{ texts.applicationTitle | tojson }}',
+        to: '"name": "{{ texts.applicationTitle }}"',
+        message: /manifest\.webmanifest\.jinja:\d+: 'n över k' is text that JSON takes only/,
     },
     {
-        fault: 'a CMake placeholder that configure_file has not filled',
-        file: 'manifest.webmanifest.in',
-        from: '"lang": "sv"',
-        to: '"lang": "@VESSMAR_LANGUAGE@"',
-        message: /manifest\.webmanifest\.in: the CMake placeholder @VESSMAR_LANGUAGE@ is not/,
-    },
-    {
-        fault: 'an element template for no component',
-        file: 'components.html.in',
-        from: '<template data-kind="Button">',
-        to: '<template data-name="Label55"><b></b></template>\n<template data-kind="Button">',
-        message: /components\.html\.in: no component has data-name="Label55"/,
-    },
-    {
-        fault: 'two element templates for one kind',
-        file: 'components.html.in',
-        from: '<template data-kind="Button">',
-        to: '<template data-kind="Button"><b></b></template>\n<template data-kind="Button">',
-        message: /components\.html\.in: two templates with data-kind="Button"/,
-    },
-    {
-        fault: 'a kind without its element template',
-        file: 'components.html.in',
-        from: /^<template data-kind="Button">.*\n/m,
+        fault: 'a kind of component without its element',
+        file: 'index.html.jinja',
+        from: /^{% elif row\.kind == "Button" %}\n.*\n/m,
         to: '',
-        message: /components\.html\.in: no template for Button1, a Button/,
+        message: /index\.html\.jinja:\d+: no element for a component of the kind Button/,
     },
     {
-        fault: "the lines' element template left out",
-        file: 'components.html.in',
-        from: /^<template data-kind="Line">.*\n/m,
-        to: '',
-        message: /components\.html\.in: no template for Line1, a Line/,
-    },
-    {
-        fault: 'an element template that leaves out the tab order',
-        file: 'components.html.in',
-        from: '{{tabindex}}>{{text}}</button>',
-        to: '>{{text}}</button>',
-        message: /components\.html\.in for Button1: no placeholder \{\{tabindex\}\}/,
-    },
-    {
-        fault: "an element template for another kind's placeholder",
-        file: 'components.html.in',
-        from: '<span id="{{name}}">{{text}}</span>',
-        to: '<span id="{{name}}"{{tabindex}}>{{text}}</span>',
-        message: /unknown placeholder \{\{tabindex\}\}/,
+        fault: 'a template that is missing',
+        file: 'vessmar.css.jinja',
+        from: '{% import "layout.css.jinja"',
+        to: '{% import "layouts.css.jinja"',
+        message: /no template layouts\.css\.jinja/,
     },
 ];
 
-describe('the page generator', () => {
-    it("writes the built site's page files and layout.json from the templates", () => {
+describe("the page's renderer", () => {
+    it("writes the built site's page files from the templates and the data", () => {
         const { status, stderr, written } = generate(null);
         assert.equal(stderr, '');
         assert.equal(status, 0);
-        // Its placeholders stand inside strings: the manifest's template is JSON as it is.
-        JSON.parse(readFileSync(templateFiles['manifest.webmanifest.in'], 'utf8'));
+        assert.deepEqual(Object.keys(written).sort(), [...pageFiles].sort());
         for (const name of pageFiles) {
             assert.equal(written[name], readFileSync(join(siteFolder, name), 'utf8'), name);
         }
-        assert.equal(
-            written['layout.json'],
-            readFileSync(join(webBuildFolder, 'layout.json'), 'utf8'),
+        JSON.parse(written['manifest.webmanifest']);
+    });
+
+    it('gives each field and the button a tabindex when the document order is not the tab order', () => {
+        const { status, stderr, written } = generate({
+            data: (page) => {
+                page.documentOrderIsTabOrder = false;
+            },
+        });
+        assert.equal(status, 0, stderr);
+        const tabIndices = [...written['index.html'].matchAll(/id="(\w+)"[^>]* tabindex="(\d+)"/g)];
+        assert.deepEqual(
+            tabIndices.map(([, id, index]) => [id, index]),
+            [
+                ['Edit1', '1'],
+                ['Edit2', '2'],
+                ['Button1', '3'],
+            ],
         );
     });
 
@@ -210,4 +214,51 @@ describe('the page generator', () => {
             assert.deepEqual(Object.keys(written), []);
         });
     }
+});
+
+describe("the service worker's renderer", () => {
+    // Renders sw.js for a copy of the built site with `change(folder)` made to it, for the
+    // files the built sw.js lists.
+    function worker(change) {
+        const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
+        try {
+            cpSync(siteFolder, folder, { recursive: true });
+            const built = readFileSync(join(folder, 'sw.js'), 'utf8');
+            const files = [...built.matchAll(/\['([^']+)', 'sha384-/g)].map(([, file]) =>
+                file === './' ? 'index.html' : file,
+            );
+            change?.(folder);
+            const run = render(['worker', web, folder, ...files]);
+            assert.equal(run.status, 0, run.stderr);
+            return { built, written: readFileSync(join(folder, 'sw.js'), 'utf8') };
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+    }
+
+    const listed = (worker) =>
+        Object.fromEntries(
+            [...worker.matchAll(/\['([^']+)', '(sha384-[^']+)'\]/g)].map((m) => m.slice(1)),
+        );
+    const version = (worker) => /const version = '(vessmar-[0-9a-f]{16})';/.exec(worker)[1];
+
+    it("writes the built site's sw.js again from the same files", () => {
+        const { built, written } = worker(null);
+        assert.equal(written, built);
+    });
+
+    it('gives a changed file a new digest and the worker a new version', () => {
+        const { built, written } = worker((folder) =>
+            writeFileSync(join(folder, 'main.js'), 'console.log(2);\n'),
+        );
+        const before = listed(built);
+        const after = listed(written);
+        // Subresource Integrity's digest of the new text, as a browser checks it.
+        const digest = createHash('sha384').update('console.log(2);\n').digest('base64');
+        assert.equal(after['main.js'], `sha384-${digest}`);
+        for (const file of Object.keys(before).filter((file) => file !== 'main.js')) {
+            assert.equal(after[file], before[file], file);
+        }
+        assert.notEqual(version(written), version(built));
+    });
 });

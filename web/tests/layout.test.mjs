@@ -1,5 +1,5 @@
 // Where the window's components stand in every engine: at 1:1 as the layout table
-// (layout.json) says, larger on a touch screen by the table's touch rule at four sizes, and
+// (page.json) says, larger on a touch screen by the table's touch rule at four sizes, and
 // the whole window on a phone, a tablet and a desktop, with screenshots of each.
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -20,15 +20,15 @@ import {
 } from './support/harness.mjs';
 import { describeEachBrowser } from './support/suite.mjs';
 
-// The layout table's rows (name, kind, rectangle), from the layout.json that the page
-// generator wrote.
+// The layout table's rows (name, kind, rectangle), from the page.json that the build
+// wrote.
 function layoutTable() {
     const rows = {};
     for (const { name, kind, rect } of readLayout().components) rows[name] = { kind, ...rect };
     return rows;
 }
 
-// The resolution of the touch screen rule's steps (layout.json's touch.widthSteps or
+// The resolution of the touch screen rule's steps (page.json's touch.widthSteps or
 // heightSteps: [side from which on, resolution]) for a viewport's side.
 const stepAt = (steps, side) => steps.filter(([from]) => from <= side).at(-1)[1];
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the screen reader Orca says on the page, in Chromium and in Firefox ESR.
 
-  orca.py <site folder> <layout.json> [--log FILE] [--browsers "chromium firefox"]
+  orca.py <site folder> <page.json> [--log FILE] [--browsers "chromium firefox"]
 
 (by default the browsers of VESSMAR_BROWSERS, as the page's other tests).
 

@@ -19,8 +19,8 @@ export const siteFolder = resolve(
     process.env.VESSMAR_SITE ?? join(here, '../../../build-web/site'),
 );
 
-// The web build's own folder, beside the site: the layout table as the page generator
-// wrote it (layout.json), the generator itself and the manifest template it was given.
+// The web build's own folder, beside the site: the page's data as web/page.cpp wrote it
+// (page.json), with the layout table.
 export const webBuildFolder = resolve(
     process.env.VESSMAR_WEB_BUILD ?? join(here, '../../../build-web/build/web'),
 );
@@ -34,9 +34,10 @@ export function artifactsFolder() {
     return folder;
 }
 
-// The layout table: {window, components}, each row with the fields of form/layout.h.
+// The page's data: the layout table {window, components, ...}, each component row with the
+// fields of form/layout.h, and the touch screen's rule (touch).
 export function readLayout() {
-    return JSON.parse(readFileSync(join(webBuildFolder, 'layout.json'), 'utf8'));
+    return JSON.parse(readFileSync(join(webBuildFolder, 'page.json'), 'utf8'));
 }
 
 // VESSMAR_BROWSERS="chromium" (or "firefox", "webkit", or two of them) runs the tests in

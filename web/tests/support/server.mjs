@@ -112,8 +112,8 @@ export function probedCopy(root) {
     return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 
-// Writes the service worker of the site in `folder` anew, with the build's own script
-// (web/site.cmake), for the files listed in its present sw.js: another release made from a
+// Writes the service worker of the site in `folder` anew, with the build's own renderer
+// (web/render.py), for the files listed in its present sw.js: another release made from a
 // copy of the site whose files a test has changed.
 export function writeWorker(folder) {
     const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
@@ -122,13 +122,7 @@ export function writeWorker(folder) {
     );
     if (files.length === 0) throw new Error(`no file listed in ${folder}/sw.js`);
     const web = fileURLToPath(new URL('../..', import.meta.url));
-    execFileSync('cmake', [
-        `-DSITE=${folder}`,
-        `-DTEMPLATE=${join(web, 'sw.js.in')}`,
-        `-DFILES=${files.join(',')}`,
-        '-P',
-        join(web, 'site.cmake'),
-    ]);
+    execFileSync('python3', [join(web, 'render.py'), 'worker', web, folder, ...files]);
 }
 
 export const mimeTypes = {

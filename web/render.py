@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Renders the page's files from their Jinja2 templates (web/*.jinja), at build time.
+
+    render.py page <page.json> <icons.json> <template folder> <site folder>
+        index.html, vessmar.css, touch.css and manifest.webmanifest, from the program's data
+        (page.json, which web/page.cpp writes) and the icons' list
+    render.py worker <template folder> <site folder> <file>...
+        sw.js, from the site's files as they stand: each with its Subresource Integrity
+        digest ("sha384-" and the SHA-384 in base64; index.html listed as "./", the page's
+        own address), and a version name made from those digests, so that any changed file
+        gives a new one
+
+Strict both ways, and nothing is written unless every file could be made:
+  - a value a template takes that the data does not hold fails (StrictUndefined), naming it
+    and the template's line: "vessmar.css.jinja:12: colours.focsu is undefined";
+  - a value of the data that no template takes fails, naming it: "colours.errorCross: no
+    template takes it". Every member of page.json is followed as the templates read it
+    (the items of a list count as one: "lines[].top"); a value written whole with tojson
+    counts with all it holds;
+  - text goes into each language only escaped for it: HTML escapes it (autoescape), JSON
+    takes it through tojson, and CSS and JavaScript take only text that needs no escaping
+    there (a size, a colour, a digest).
+A template's comments ({# #}) are left out of the page; a line that holds only a tag or a
+comment leaves no line behind.
+Example: with {"texts": {"copyCommand": "Kopiera"}}, the HTML template
+'<div>{{ texts.copyCommand }}</div>' gives '<div>Kopiera</div>'."""
+import base64
+import hashlib
+import json
+import pathlib
+import re
+import sys
+import traceback
+
+import jinja2
+
+# The page's files, each rendered from the template of its name and ".jinja".
+PAGE_FILES = ("index.html", "vessmar.css", "touch.css", "manifest.webmanifest")
+WORKER_FILE = "sw.js"
+
+# Text that CSS and JavaScript strings take as it is.
+PLAIN_TEXT = re.compile(r"[A-Za-z0-9 #.,()%+/=_-]*")
+
+
+class RenderError(Exception):
+    pass
+
+
+class Tracked:
+    """A value of the data as the templates see it: a JSON object or array whose members,
+    when a template reads them, are recorded in `used` under their path."""
+
+    __slots__ = ("_value", "_path", "_used")
+
+    def __init__(self, value, path, used):
+        self._value, self._path, self._used = value, path, used
+
+    def _child(self, key):
+        value = self._value[key]
+        path = f"{self._path}[]" if isinstance(self._value, list) else f"{self._path}.{key}"
+        return wrap(value, path, self._used)
+
+    def __getitem__(self, key):
+        if isinstance(self._value, dict) and not isinstance(key, str):
+            raise KeyError(key)
+        return self._child(key)
+
+    def __iter__(self):
+        if isinstance(self._value, dict):
+            raise TypeError(f"{self._path} is an object: a template takes its members by name")
+        self._used.add(self._path)
+        return (self._child(i) for i in range(len(self._value)))
+
+    def __len__(self):
+        self._used.add(self._path)
+        return len(self._value)
+
+    def __bool__(self):
+        self._used.add(self._path)
+        return bool(self._value)
+
+
+class Text(str):
+    """Text of the data, which each language takes only escaped for it (see finalize)."""
+
+
+def wrap(value, path, used):
+    """The value as templates see it; a plain value (text, number, true, false, null) is
+    read when it is taken."""
+    if isinstance(value, (dict, list)):
+        return Tracked(value, path, used)
+    used.add(path)
+    return Text(value) if isinstance(value, str) else value
+
+
+def unwrapped(value, used):
+    """The data under a Tracked value, which counts as read whole."""
+    if isinstance(value, Tracked):
+        used.add(value._path + "*")
+        return value._value
+    return value
+
+
+def paths(value, path):
+    """Every path to a plain value or an empty object or array of the data."""
+    if isinstance(value, dict) and value:
+        for key, member in value.items():
+            yield from paths(member, f"{path}.{key}" if path else key)
+    elif isinstance(value, list) and value:
+        for item in value:
+            yield from paths(item, f"{path}[]")
+    else:
+        yield path
+
+
+def unused(data, used):
+    """The paths of the data that no template read, in the data's order."""
+    def read(path):
+        if path in used:
+            return True
+        return any(path == whole[:-1] or path.startswith((whole[:-1] + ".", whole[:-1] + "["))
+                   for whole in used if whole.endswith("*"))
+    return list(dict.fromkeys(path for path in paths(data, "") if not read(path)))
+
+
+class Undefined(jinja2.StrictUndefined):
+    """Fails on any use, naming the value by its path in the data."""
+
+    @property
+    def _undefined_message(self):
+        if isinstance(self._undefined_obj, Tracked):
+            return f"{self._undefined_obj._path}.{self._undefined_name} is undefined"
+        if self._undefined_hint:
+            return self._undefined_hint
+        return f"{self._undefined_name} is undefined"
+
+
+def css_string(text):
+    """A CSS string, quotes and all: a font's name. Example: "Arial" gives '"Arial"'."""
+    return '"{}"'.format(text.replace("\\", "\\\\").replace('"', '\\"'))
+
+
+def fail(message):
+    """Ends the rendering with `message`, for a template that meets data it has no form for."""
+    raise RenderError(message)
+
+
+class Loader(jinja2.FileSystemLoader):
+    """The templates of a folder. A comment opened inside another ("{#" before its "#}")
+    is refused: it means that the one before has lost its end and hides the markup up to
+    the next comment's end."""
+
+    def get_source(self, environment, template):
+        source, path, uptodate = super().get_source(environment, template)
+        unclosed = re.search(r"\{#(?:(?!#\}).)*?(?=\{#)", source, re.S)
+        if unclosed:
+            line = source.count("\n", 0, unclosed.start()) + 1
+            raise jinja2.TemplateSyntaxError("a comment without its end", line, template, path)
+        return source, path, uptodate
+
+
+def environment(folder, used):
+    """The templates of `folder`, each escaping its values for the language its name says."""
+    def language(name):
+        return name.rsplit(".", 2)[-2]
+
+    @jinja2.pass_context
+    def finalize(context, value):
+        kind = language(context.name)
+        if isinstance(value, Tracked):
+            raise RenderError(f"{value._path} is an object or array: a template takes "
+                              f"it only through tojson")
+        if kind in ("css", "js") and isinstance(value, Text) and not PLAIN_TEXT.fullmatch(value):
+            raise RenderError(f"{value!r} is text that {kind.upper()} would misread")
+        if kind == "webmanifest" and isinstance(value, Text):
+            raise RenderError(f"{value!r} is text that JSON takes only through tojson")
+        return value
+
+    env = jinja2.Environment(
+        loader=Loader(str(folder)),
+        undefined=Undefined,
+        autoescape=lambda name: name is not None and language(name) == "html",
+        finalize=finalize,
+        trim_blocks=True,
+        lstrip_blocks=True,
+        keep_trailing_newline=True,
+    )
+    # JSON as it stands in the data (members in their order, text as UTF-8), written into a
+    # page's script element or the manifest. "<", ">", "&" and "'" are escaped so that no
+    # "</script>" can end the element, and DEL too: HTML takes it raw as a parse error.
+    env.policies["json.dumps_function"] = lambda value, **options: json.dumps(
+        unwrapped(value, used), ensure_ascii=False, **options).replace("\x7f", "\\u007f")
+    env.policies["json.dumps_kwargs"] = {}
+    env.filters["cssString"] = css_string
+    env.globals["fail"] = fail
+    return env
+
+
+def where(error):
+    """The template and line that an error in rendering came from, as "file:line: "."""
+    if isinstance(error, jinja2.TemplateSyntaxError):
+        return f"{pathlib.Path(error.filename or error.name).name}:{error.lineno}: "
+    for frame in reversed(traceback.extract_tb(error.__traceback__)):
+        if frame.filename.endswith(".jinja"):
+            return f"{pathlib.Path(frame.filename).name}:{frame.lineno}: "
+    return ""
+
+
+def render(env, name, data):
+    try:
+        return env.get_template(name + ".jinja").render(data)
+    except jinja2.TemplateNotFound as error:
+        raise RenderError(f"no template {error.name}") from error
+    except (jinja2.TemplateError, RenderError, TypeError) as error:
+        message = error.message if isinstance(error, jinja2.TemplateError) else str(error)
+        raise RenderError(where(error) + message) from error
+
+
+def read_json(path):
+    try:
+        return json.loads(pathlib.Path(path).read_text(encoding="utf-8"))
+    except (OSError, ValueError) as error:
+        raise RenderError(f"{path}: {error}") from error
+
+
+def render_all(folder, names, data):
+    """The files `names` rendered from their templates in `folder` with `data`, every value
+    of which some template must take: {name: text}."""
+    used = set()
+    env = environment(folder, used)
+    values = {key: wrap(value, key, used) for key, value in data.items()}
+    texts = {name: render(env, name, values) for name in names}
+    left = unused(data, used)
+    if left:
+        raise RenderError("\n".join(f"{path}: no template takes it" for path in left))
+    return texts
+
+
+def page(data_path, icons_path, folder, site):
+    """The page's files from page.json and the icons' list."""
+    data = read_json(data_path)
+    data["icons"] = read_json(icons_path)
+    return {site / name: text for name, text in render_all(folder, PAGE_FILES, data).items()}
+
+
+def worker(folder, site, names):
+    """The service worker from the site's files `names` (index.html as the page's address)."""
+    files = []
+    digests = ""
+    for name in names:
+        content = (site / name).read_bytes()
+        digests += f"{name} {hashlib.sha384(content).hexdigest()}\n"
+        integrity = base64.b64encode(hashlib.sha384(content).digest()).decode()
+        files.append({"address": "./" if name == "index.html" else name,
+                      "integrity": "sha384-" + integrity})
+    version = "vessmar-" + hashlib.sha256(digests.encode()).hexdigest()[:16]
+    texts = render_all(folder, [WORKER_FILE], {"version": version, "files": files})
+    return {site / WORKER_FILE: texts[WORKER_FILE]}
+
+
+def main(argv):
+    if len(argv) == 5 and argv[0] == "page":
+        make = lambda: page(argv[1], argv[2], pathlib.Path(argv[3]), pathlib.Path(argv[4]))
+    elif len(argv) >= 3 and argv[0] == "worker":
+        make = lambda: worker(pathlib.Path(argv[1]), pathlib.Path(argv[2]), argv[3:])
+    else:
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    try:
+        files = make()
+    except (RenderError, OSError) as error:
+        print(f"render.py: {error}", file=sys.stderr)
+        return 1
+    for path, text in files.items():
+        path.write_text(text, encoding="utf-8", newline="")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
