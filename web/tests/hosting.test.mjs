@@ -20,6 +20,9 @@ await describeEachBrowser('hosting', (suite) => {
         const framesItself = (page) =>
             page.evaluate(async () => {
                 const frame = document.createElement('iframe');
+                // Framed under the page's active worker, as on every visit after the
+                // first: the frame's navigation then goes through the worker, every time.
+                await navigator.serviceWorker.ready;
                 frame.src = location.href;
                 const loaded = new Promise((done) => {
                     frame.addEventListener('load', done, { once: true });
@@ -44,8 +47,13 @@ await describeEachBrowser('hosting', (suite) => {
         // WebKit's driver reports no console: its copy of main.js carries the probe.
         const hosted = await serveAsRunSh(siteFolder, { probe: kind === 'webkit' });
         // Nothing but the refused frame and the refused plain address is reported.
+        // Firefox reports the refused frame of a navigation its worker answered (from the
+        // cache, with the host's headers) only as the worker's "unexpected error" without
+        // an address; the check that the frame was not reached follows.
         const refusals = (problem) =>
-            /frame-ancestors|require-trusted-types-for|'TrustedScriptURL'/i.test(problem);
+            /frame-ancestors|require-trusted-types-for|'TrustedScriptURL'/i.test(problem) ||
+            (kind === 'firefox' &&
+                /Failed to load ‘’\. A ServiceWorker intercepted the request/.test(problem));
         try {
             await withPage(suite.browser, hosted.url, { expected: refusals }, async ({ page }) => {
                 const sent = await page.evaluate(async () => {
