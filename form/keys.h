@@ -19,6 +19,26 @@ inline constexpr std::array<Key, 9> namedKeys{Key::Enter,  Key::Space, Key::Tab,
                                               Key::Escape, Key::Left,  Key::Right,
                                               Key::Up,     Key::Down,  Key::C};
 
+// Which named key a letter key is, the same on every keyboard layout: the key is the
+// letter that the layout in use writes with it (`written`, in either case, as the layout
+// gives it with the modifiers held), so Ctrl+C copies where the user's layout has its C,
+// on QWERTY, AZERTY and Dvorak alike, as in every desktop program. Where the layout
+// writes no Latin letter with it (a Cyrillic or Greek layout, or a modifier that makes
+// it write another character, as Option does on a Mac), the key is the letter at its
+// place on a US keyboard (`usPlace`, in either case; 0 when unknown), as Windows names
+// such keys. Only C has a meaning of its own; every other letter key is Key::Other.
+// Example: letterKey(U'c', U'i') == Key::C (Dvorak's C), letterKey(U'с', U'c') == Key::C
+// (the Cyrillic es of a Russian layout), letterKey(U'j', U'c') == Key::Other.
+constexpr Key letterKey(char32_t written, char32_t usPlace) {
+    const auto latinLower = [](char32_t c) -> char32_t {
+        if (c >= U'A' && c <= U'Z')
+            return c - U'A' + U'a';
+        return c >= U'a' && c <= U'z' ? c : 0;
+    };
+    const char32_t letter = latinLower(written) != 0 ? latinLower(written) : latinLower(usPlace);
+    return letter == U'c' ? Key::C : Key::Other;
+}
+
 // The modifier keys held with a key. `meta` is the Command key of a Mac keyboard, the
 // Windows or Super key elsewhere.
 struct Modifiers {
@@ -121,6 +141,14 @@ constexpr std::string_view focusTarget(std::string_view from, KeyAction action) 
 // "Edit1".
 constexpr std::string_view startFocus() {
     return tabStops()[0]->name;
+}
+
+// Whether Button1 is drawn as the default button (the look Enter presses) while the
+// component called `focused` has the focus ("" for none of the window's): exactly while
+// the button itself has it, since Enter presses it only then. Example:
+// showsDefaultLook("Button1") is true, showsDefaultLook("Edit2") false.
+constexpr bool showsDefaultLook(std::string_view focused) {
+    return keyAction(focused, Key::Enter, {}) == KeyAction::Press;
 }
 
 // Whether a Press by `key` is the push button's own: every push button presses itself on

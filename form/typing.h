@@ -1,5 +1,6 @@
-// What the two number fields take when the user types: digits only. Pasted and dropped
-// text is never filtered; the calculation refuses what it cannot read.
+// What the two number fields take when the user types: digits only; and what they take of
+// pasted text: its first line, otherwise unfiltered, so that the calculation refuses what
+// it cannot read.
 #pragma once
 
 #include <string_view>
@@ -23,6 +24,20 @@ constexpr bool refusesTyped(std::u16string_view typed) {
             return true;
     }
     return false;
+}
+
+// What a field takes of `pasted`, the clipboard's text, before it replaces the field's
+// selection: the text up to its first line break (CR or LF, so CRLF too) or NUL, and
+// nothing after it. A field holds one line, and a NUL ends the text where a clipboard
+// hands it on as a C string (Windows', WebKit's), so this is the answer every toolkit can
+// give (but Firefox, which drops a NUL before a page sees it); taking the first line
+// keeps a copied spreadsheet cell or line ("35\r\n") readable.
+// Every other character is kept, a tab and blanks included: pasting does not filter, and
+// the calculation refuses what it cannot read. Returns a prefix of `pasted`.
+// Example: pastedText(u"12\r\n3") == u"12", pastedText(u"12\0" u"3"sv) == u"12",
+// pastedText(u"\t7") == u"\t7", pastedText(u"\n35") == u"".
+constexpr std::u16string_view pastedText(std::u16string_view pasted) {
+    return pasted.substr(0, pasted.find_first_of(std::u16string_view(u"\r\n\0", 3)));
 }
 
 } // namespace vessmar

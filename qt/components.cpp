@@ -4,14 +4,21 @@
 #include "form/typing.h"
 #include "qt/announcement.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QToolTip>
 
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace vessmar::qt {
 
@@ -67,7 +74,47 @@ void TEdit::showRefusal() {
     announce(this, refusalHint());
 }
 
+void TEdit::pasteFrom(QClipboard::Mode mode) {
+    if (isReadOnly())
+        return;
+    const std::u16string pasted = QGuiApplication::clipboard()->text(mode).toStdU16String();
+    const std::u16string_view taken = pastedText(pasted);
+    insert(QString::fromUtf16(taken.data(), static_cast<qsizetype>(taken.size())));
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Its "Paste", the action connected to QLineEdit::paste (by name in Qt's own code),
+    // pastes as the paste keys do.
+    for (QAction *action : menu->actions()) {
+        const bool pastes = disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+                            disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+        if (pastes)
+            connect(action, &QAction::triggered, this,
+                    [this] { pasteFrom(QClipboard::Clipboard); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *event) {
+    // The middle button pastes the selection where the system has one (X11's), at the
+    // caret, which the press put at the point clicked.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
 void TEdit::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        pasteFrom(QClipboard::Clipboard);
+        return;
+    }
     // Shortcuts (Ctrl+V, Ctrl+A, Shift+Insert ...) carry no printable text and pass.
     const bool shortcut = event->modifiers().testFlag(Qt::ControlModifier);
     if (!shortcut && refusesTyped(event->text())) {
@@ -92,16 +139,6 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event) {
 TButton::TButton(QWidget *parent) : QPushButton(parent) {
     setAutoDefault(false);
     setDefault(false);
-}
-
-void TButton::focusInEvent(QFocusEvent *event) {
-    setDefault(true);
-    QPushButton::focusInEvent(event);
-}
-
-void TButton::focusOutEvent(QFocusEvent *event) {
-    setDefault(false);
-    QPushButton::focusOutEvent(event);
 }
 
 } // namespace vessmar::qt

@@ -3,6 +3,7 @@
 // keyboard rules of a dialog.
 #pragma once
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +30,9 @@ protected:
 // A single-line field with centred text and no length limit. With NumbersOnly, typed text
 // that the typing rule refuses (form/typing.h: anything but the digits 0-9) is refused
 // with a hint balloon, whether it comes as key presses (Alt+letter included) or from an
-// input method; pasting and dropping are not filtered.
+// input method. A paste (the paste keys, the field's menu, the middle button's paste of
+// the selection) puts in what the paste rule takes (pastedText, form/typing.h); dropping
+// is not filtered.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -40,9 +43,15 @@ public:
     // The hint shown when a typed character is refused.
     static QString refusalHint();
 
+    // Replaces the selection with what the paste rule takes of the text in `mode`'s
+    // clipboard, as QLineEdit::paste would with all of it.
+    void pasteFrom(QClipboard::Mode mode);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool refusesTyped(const QString &typed) const;
@@ -50,16 +59,11 @@ private:
 };
 
 // A push button, pressed by a click or by Space; the window adds the other keys of the
-// keyboard rules (form/keys.h). It shows the default-button look exactly while it has
-// the focus.
+// keyboard rules and gives it the default-button look as they say (form/keys.h).
 class TButton : public QPushButton {
     Q_OBJECT
 public:
     explicit TButton(QWidget *parent);
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 };
 
 } // namespace vessmar::qt

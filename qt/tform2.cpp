@@ -20,7 +20,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace vessmar::qt {
 
@@ -28,6 +31,21 @@ namespace {
 
 QString toQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The letter at the place of the key with the scan code `scanCode` on a US keyboard, or 0
+// for no letter's place. Scan codes are XKB's key codes (the kernel's plus 8), as the X11
+// and the Wayland platforms give them; the offscreen platform gives 0.
+char32_t usLetterAt(quint32 scanCode) {
+    constexpr std::array<std::pair<quint32, std::u32string_view>, 3> rows{{
+        {24, U"qwertyuiop"},
+        {38, U"asdfghjkl"},
+        {52, U"zxcvbnm"},
+    }};
+    for (const auto &[first, letters] : rows)
+        if (scanCode >= first && scanCode - first < letters.size())
+            return letters[scanCode - first];
+    return 0;
 }
 
 // A key event as the keyboard rules name it.
@@ -51,10 +69,12 @@ Key ruleKey(const QKeyEvent &event) {
         return Key::Up;
     case Qt::Key_Down:
         return Key::Down;
-    case Qt::Key_C:
-        return Key::C;
-    default:
-        return Key::Other;
+    default: {
+        // Qt names a key that writes a character by that character, upper case.
+        const int written = event.key();
+        return letterKey(written > 0 && written <= 0x10FFFF ? static_cast<char32_t>(written) : 0,
+                         usLetterAt(event.nativeScanCode()));
+    }
     }
 }
 
@@ -250,6 +270,12 @@ bool TForm2::copyAnswer() {
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event) {
+    // The default-button look follows the focus: none while it leaves a tab stop, then
+    // what the tab stop it enters gives.
+    if (event->type() == QEvent::FocusOut)
+        Button1->setDefault(showsDefaultLook({}));
+    if (event->type() == QEvent::FocusIn)
+        Button1->setDefault(showsDefaultLook(watched->objectName().toStdString()));
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto &key = static_cast<const QKeyEvent &>(*event);

@@ -53,7 +53,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     // The keyboard rules (form/keys.h) for the fields and the button, before their own
-    // handling of a key.
+    // handling of a key, and the default-button look at every change of their focus.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,7 +1,7 @@
 // The calculation as the page's script sees it: one press as a value (two field texts and
-// the browser's decimal symbol in, the outcome out), and the answer label's rules of
-// copying. Built into vessmar.wasm as plain exports, with no glue of emscripten's: the
-// page's own vessmar.js loads it and copies the texts in and out.
+// the browser's decimal symbol in, the outcome out), the answer label's rules of copying,
+// and what a field takes of a paste. Built into vessmar.wasm as plain exports, with no glue of
+// emscripten's: the page's own vessmar.js loads it and copies the texts in and out.
 //
 // The exchange, all texts UTF-16 in the module's memory:
 //  - vessmarInput(slot, length) makes room for a text of `length` code units in one of
@@ -14,6 +14,8 @@
 //  - vessmarAnswerToCopy() gives what copying takes from the caption in slot inputN: the
 //    result's kind is 1 and its first text the answer, or the kind is 0 (nothing to copy).
 //  - vessmarCopyCommandEnabled() is 1 when the caption in slot inputN can be copied.
+//  - vessmarPastedText() gives what a field takes of the pasted text in slot inputN: the
+//    result's kind is 1 and its first text what the field takes.
 // The result's texts stay valid until the next call. No exception leaves the module: the
 // calculation's own (EOverflow, EConvertError) are caught inside press(), and running out
 // of memory in a press or a copy ends the call (std::terminate), which the page sees as
@@ -21,6 +23,7 @@
 #include "calc/formatsettings.h"
 #include "form/answerlabel.h"
 #include "form/press.h"
+#include "form/typing.h"
 
 #include <emscripten/emscripten.h>
 
@@ -106,6 +109,13 @@ EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarAnswerToCopy() noexcept 
     std::optional<std::u16string> answer = vessmar::answerToCopy(inputs[vessmar::web::inputN]);
     copied = answer ? std::move(*answer) : std::u16string();
     result = {answer ? 1U : 0U, vessmar::web::address(copied), vessmar::web::length(copied), 0, 0};
+    return &result;
+}
+
+EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarPastedText() noexcept {
+    using vessmar::web::copied;
+    copied = vessmar::pastedText(inputs[vessmar::web::inputN]);
+    result = {1, vessmar::web::address(copied), vessmar::web::length(copied), 0, 0};
     return &result;
 }
 

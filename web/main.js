@@ -1,5 +1,6 @@
 // The window's behaviour on the page: the press through the calculation module, the
-// order and error boxes, the keys, the typing filter, copying the answer, the
+// order and error boxes, the keys, the default-button look, the typing filter, pasting,
+// copying the answer, the
 // announcement after a press and the regional decimal separator. Every rule comes from
 // the window's description in C++: through the module, or, where it must hold before the
 // module has loaded (keys, typing), as data the page generator wrote into the page. This
@@ -19,7 +20,8 @@ const boxOk = element('BoxOk');
 const announcement = element('Announcement');
 const failure = element('Failure');
 
-// The keyboard rules, where each focus move leads, and the characters typing takes.
+// The keyboard rules, where each focus move leads, which key a letter key is, where the
+// default-button look shows, and the characters typing takes.
 const rules = JSON.parse(element('Rules').textContent);
 
 // The decimal symbol of the browser's first language, or null when it has none.
@@ -169,8 +171,12 @@ const ruleKeys = {
     ArrowUp: 'Up',
     ArrowDown: 'Down',
 };
+// A letter key is named by the letter it writes, or, when that is no Latin letter, by its
+// place (the generator's decisions).
 function ruleKey(event) {
-    return event.code === 'KeyC' ? 'C' : (ruleKeys[event.key] ?? null);
+    const written = rules.letters.written[event.key];
+    const letter = written === undefined ? rules.letters.place[event.code] : written;
+    return ruleKeys[event.key] ?? (letter || null);
 }
 // What the key of `event` does on `component`: the generator's decision for that key with
 // those modifiers (see rulesJson in page.cpp), Default for a key the rules do not name.
@@ -207,12 +213,22 @@ for (const id of Object.keys(rules.focus)) {
     });
 }
 
+// Button1 has the default-button look where the generator's decision for the focused tab
+// stop says (none with the focus anywhere else): the class Default.
+function showDefaultLook(focused) {
+    button1.classList.toggle('Default', rules.defaultLook[focused?.id] === true);
+}
+document.addEventListener('focusin', (event) => showDefaultLook(event.target));
+document.addEventListener('focusout', (event) => showDefaultLook(event.relatedTarget));
+showDefaultLook(document.activeElement);
+
 // Typing takes the typable characters only, and a refused text shows the hint under the
-// field until the next edit, the field's blur or a few seconds. Pasted and dropped text is
-// kept as it is.
+// field until the next edit, the field's blur or a few seconds. Dropped text is kept as it
+// is.
 const refusesTyped = (text) => [...(text ?? '')].some((c) => !rules.accepted.includes(c));
 const hint = element('Hint');
 let hintTimer = 0;
+let pasting = false; // while a paste's text goes in
 function hideRefusal() {
     clearTimeout(hintTimer);
     hint.hidden = true;
@@ -229,10 +245,16 @@ function showRefusal(edit) {
 }
 for (const edit of [edit1, edit2]) {
     edit.addEventListener('beforeinput', (event) => {
-        if (event.inputType === 'insertText' && refusesTyped(event.data)) {
+        if (event.inputType === 'insertText' && !pasting && refusesTyped(event.data)) {
             event.preventDefault();
             showRefusal(edit);
         }
+    });
+    edit.addEventListener('paste', (event) => {
+        const pasted = event.clipboardData?.getData('text/plain');
+        if (typeof pasted !== 'string') return;
+        event.preventDefault();
+        paste(edit, pasted);
     });
     edit.addEventListener('input', hideRefusal);
     edit.addEventListener('blur', hideRefusal);
@@ -251,6 +273,39 @@ for (const edit of [edit1, edit2]) {
         }
         before = null;
     });
+}
+
+// A paste puts in what the module says a field takes of the pasted text, in place of the
+// selection at the paste, as the browser's own insertion (undoable, with its input
+// event), which the typing filter lets by (WebKit reports it as typing). Before the
+// module has loaded the paste waits for it.
+function paste(edit, pasted) {
+    const start = edit.selectionStart;
+    const end = edit.selectionEnd;
+    const insert = () => {
+        const taken = calc.pastedText(pasted);
+        const unmoved =
+            document.activeElement === edit &&
+            edit.selectionStart === start &&
+            edit.selectionEnd === end;
+        pasting = true;
+        let inserted = false;
+        try {
+            inserted =
+                unmoved &&
+                (taken === ''
+                    ? start === end || document.execCommand('delete')
+                    : document.execCommand('insertText', false, taken));
+        } finally {
+            pasting = false;
+        }
+        if (!inserted) {
+            edit.setRangeText(taken, start, end, 'end');
+            edit.dispatchEvent(new Event('input', { bubbles: true }));
+        }
+    };
+    if (calc !== null) insert();
+    else calcReady.then(insert, () => {});
 }
 
 // Copying the answer as the module says: "Kopiera" in Label5's context menu, and the copy

@@ -211,6 +211,12 @@ Json coloursJson() {
 //    Windows when i & 8), from keyAction;
 //  - "focus": where FocusNext and FocusPrevious lead from each tab stop;
 //  - "ownPress": the keys whose press is the button's own;
+//  - "letters": which named key a letter key is (letterKey): "written" gives it for each
+//    Latin letter the layout writes (as KeyboardEvent.key has it; "" for none), and
+//    "place", for a key that writes no Latin letter, by its place on a US keyboard (as
+//    KeyboardEvent.code has it; a place not listed names no key);
+//  - "defaultLook": for each tab stop, whether Button1 has the default-button look while
+//    it has the focus (showsDefaultLook); with the focus anywhere else it has not;
 //  - "accepted": every character that typing does not refuse (refusesTyped).
 // Example: on Button1, Enter's string is "2111111111111111": a press without modifiers,
 // nothing with any.
@@ -249,6 +255,22 @@ Json rulesJson() {
     for (const Key key : namedKeys)
         if (pressIsTheButtonsOwn(key))
             json["ownPress"].push_back(keyName(key));
+    Json written = Json::object();
+    Json place = Json::object();
+    for (char32_t letter = U'a'; letter <= U'z'; ++letter) {
+        const char32_t capital = letter - U'a' + U'A';
+        for (const char32_t typed : {letter, capital}) {
+            const Key key = letterKey(typed, 0);
+            written[std::string(1, static_cast<char>(typed))] =
+                key == Key::Other ? "" : keyName(key);
+        }
+        if (const Key key = letterKey(0, letter); key != Key::Other)
+            place["Key" + std::string(1, static_cast<char>(capital))] = keyName(key);
+    }
+    json["letters"] = {{"written", written}, {"place", place}};
+    json["defaultLook"] = Json::object();
+    for (const ComponentRow *stop : tabStops())
+        json["defaultLook"][stop->name] = showsDefaultLook(stop->name);
     // The characters of the Basic Multilingual Plane that typing takes; any other (a
     // surrogate pair's half included) is refused.
     std::u16string accepted;

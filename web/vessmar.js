@@ -6,7 +6,8 @@
 //       name are empty; decimalSymbol a string, or null when the browser gave none
 //   answerToCopy(label5Caption) -> the text copying takes, or null
 //   copyCommandEnabled(label5Caption) -> boolean
-// The default export resolves to an object with these three once the module is ready.
+//   pastedText(pasted) -> what a field takes of the pasted text
+// The default export resolves to an object with these four once the module is ready.
 
 const kinds = ['answer', 'orderBox', 'nothing', 'errorBox'];
 const inputN = 0;
@@ -70,6 +71,10 @@ export default async function load() {
         copyCommandEnabled(label5Caption) {
             put(inputN, label5Caption);
             return wasm.vessmarCopyCommandEnabled() === 1;
+        },
+        pastedText(pasted) {
+            put(inputN, pasted);
+            return read(wasm.vessmarPastedText()).first;
         },
     };
 }

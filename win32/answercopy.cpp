@@ -56,6 +56,31 @@ bool copyText(HWND owner, std::u16string_view text) noexcept {
     return true;
 }
 
+std::optional<std::u16string> clipboardText(HWND owner) noexcept {
+    const OpenClipboardScope clipboard(owner);
+    if (!clipboard.isOpen())
+        return std::nullopt;
+    HANDLE memory = GetClipboardData(CF_UNICODETEXT);
+    if (memory == nullptr)
+        return std::nullopt;
+    const auto *units = static_cast<const char16_t *>(GlobalLock(memory));
+    if (units == nullptr)
+        return std::nullopt;
+    // The text ends at its null, or at the block's end should a program have left it out.
+    const std::size_t most = GlobalSize(memory) / sizeof(char16_t);
+    std::size_t length = 0;
+    while (length < most && units[length] != u'\0')
+        ++length;
+    std::optional<std::u16string> text;
+    try {
+        text.emplace(units, length);
+    } catch (...) {
+        // no memory for the copy: no text
+    }
+    GlobalUnlock(memory);
+    return text;
+}
+
 bool copyAnswer(HWND owner, const TLabel &answer) noexcept {
     try {
         const std::optional<std::u16string> copied = answerToCopy(answer.caption());

@@ -1,11 +1,14 @@
 // Copying the answer: the answer label's context menu with its one command "Kopiera",
-// and the same copy for Ctrl+C on the button, onto the clipboard as Unicode text.
+// and the same copy for Ctrl+C on the button, onto the clipboard as Unicode text; and
+// reading the clipboard's text for a paste.
 #pragma once
 
 #include "win32/components.h"
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vessmar::win32 {
@@ -17,6 +20,12 @@ namespace vessmar::win32 {
 // Accepts: any text, a window of this thread or null. Throws: nothing.
 // Example: copyText(form, u"6724520"); GetClipboardData(CF_UNICODETEXT) reads "6724520".
 bool copyText(HWND owner, std::u16string_view text) noexcept;
+
+// The clipboard's CF_UNICODETEXT up to its terminating null, or nothing when it holds no
+// text or cannot be opened (another program holds it) or memory is lacking.
+// Accepts: a window of this thread or null. Throws: nothing.
+// Example: after copyText(form, u"35\r\n"), clipboardText(form) == u"35\r\n".
+std::optional<std::u16string> clipboardText(HWND owner) noexcept;
 
 // Copies the caption of the answer label exactly as it is shown, when it is an answer;
 // before the first answer it does nothing. Returns whether it copied.

@@ -1,12 +1,16 @@
 #include "win32/components.h"
 
 #include "form/texts.h"
+#include "form/typing.h"
 #include "form/utf8.h"
+#include "win32/answercopy.h"
 #include "win32/winapi.h"
 
 #include <commctrl.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace vessmar::win32 {
 
@@ -77,11 +81,39 @@ DWORD TEdit::style() const noexcept {
     return WS_TABSTOP | ES_CENTER | ES_NUMBER | ES_AUTOHSCROLL;
 }
 
+namespace {
+
+// The system's window procedure of the EDIT class, the same for every field.
+WNDPROC systemEditProcedure = nullptr;
+
+// A field's window procedure before the system's: every paste reaches the control as
+// WM_PASTE, which here puts in what the paste rule takes of the clipboard's text.
+LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PASTE)
+        return CallWindowProcW(systemEditProcedure, edit, message, wParam, lParam);
+    try {
+        if (const std::optional<std::u16string> pasted = clipboardText(edit)) {
+            const std::wstring taken = wide(pastedText(*pasted));
+            CallWindowProcW(systemEditProcedure, edit, EM_REPLACESEL, TRUE,
+                            reinterpret_cast<LPARAM>(taken.c_str()));
+        }
+    } catch (...) {
+        // no memory for the copy: nothing is pasted
+    }
+    return 0;
+}
+
+} // namespace
+
 void TEdit::configure() noexcept {
     // Without a limit of its own an edit control stops at 30,000 characters; 0 lifts it
     // to the most the system allows.
     SendMessageW(m_handle, EM_SETLIMITTEXT, 0, 0);
     setMargins(m_margin);
+    const auto previous =
+        SetWindowLongPtrW(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editProcedure));
+    if (previous != 0 && previous != reinterpret_cast<LONG_PTR>(&editProcedure))
+        systemEditProcedure = reinterpret_cast<WNDPROC>(previous);
 }
 
 void TEdit::setMargins(int pixels) noexcept {

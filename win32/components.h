@@ -75,9 +75,11 @@ protected:
 };
 
 // A single-line field with a sunken edge, centred text, digits only for typing (the
-// window applies the typing rule; pasted text is not filtered), no length limit and narrow margins:
-// the system's default (half the font's average character width each side) leaves a 32-px field too
-// little room for three digits.
+// window applies the typing rule), no length limit and narrow margins: the system's
+// default (half the font's average character width each side) leaves a 32-px field too
+// little room for three digits. A paste (Ctrl+V, Shift+Insert, the field's menu, or
+// WM_PASTE) puts in the part of the clipboard's text that the paste rule takes
+// (pastedText, form/typing.h), not filtered otherwise.
 class TEdit : public TControl {
 public:
     // The empty space left and right of the text, each, at 96 pixels per inch.

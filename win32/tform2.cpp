@@ -76,10 +76,13 @@ Key ruleKey(WPARAM virtualKey) noexcept {
         return Key::Up;
     case VK_DOWN:
         return Key::Down;
-    case 'C':
-        return Key::C;
     default:
-        return Key::Other;
+        // A letter key's virtual key is already named as letterKey names keys: the Latin
+        // letter the layout writes with it, or on a layout without Latin letters the
+        // letter at its place on a US keyboard.
+        return virtualKey >= 'A' && virtualKey <= 'Z'
+                   ? letterKey(static_cast<char32_t>(virtualKey), 0)
+                   : Key::Other;
     }
 }
 
@@ -352,7 +355,7 @@ void TForm2::onCommand(WPARAM wParam, LPARAM lParam) {
 
 void TForm2::updateDefaultLook() noexcept {
     if (handle() != nullptr)
-        Button1.setDefaultLook(GetFocus() == Button1.handle());
+        Button1.setDefaultLook(showsDefaultLook(tabStopName(GetFocus())));
 }
 
 void TForm2::onDpiChanged(int newDpi, const RECT &suggested) {

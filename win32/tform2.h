@@ -57,7 +57,8 @@ public:
     // Throws: nothing. Example: Right on Button1 focuses Edit1 with its text selected.
     bool preTranslateMessage(const MSG &message) noexcept;
 
-    // Gives the button the default-button look exactly while it has the focus; the loop
+    // Gives the button the default-button look where showsDefaultLook (form/keys.h) says,
+    // by the tab stop that has the focus: exactly while the button has it. The loop
     // calls it after every message, since every change of focus comes from one.
     // Throws: nothing.
     void updateDefaultLook() noexcept;

@@ -83,8 +83,8 @@ TEST(BehaviourTable, typingIsWhatTheFilterTakes) {
         EXPECT_EQ(hint, row.hint);
     }
     for (const behaviour::Paste &row : behaviour::table().pastes)
-        EXPECT_EQ(narrow(row.pasted), narrow(row.after))
-            << at(row.line) << ": pasting filters nothing";
+        EXPECT_EQ(narrow(pastedText(row.pasted)), narrow(row.after))
+            << at(row.line) << ": a paste takes the first line";
 }
 
 TEST(BehaviourTable, copyingIsWhatTheAnswerLabelRulesGive) {
@@ -111,12 +111,12 @@ TEST(BehaviourTableFormat, readsEscapesAndRefusesMalformedRows) {
     const behaviour::Table table =
         behaviour::parse("# a comment\n"
                          "\n"
-                         "type\tEdit1\t\\e\ta\\tb\\\\c\\nd\t\\e\tyes\n"
+                         "type\tEdit1\t\\e\ta\\tb\\\\c\\nd\\r\\0e\t\\e\tyes\n"
                          "key\tButton1\tCtrl+Alt+Shift+C\tButton1\tno\n");
     ASSERT_EQ(table.typing.size(), 1u);
     EXPECT_EQ(table.typing[0].line, 3);
     EXPECT_EQ(table.typing[0].before, u"");
-    EXPECT_EQ(table.typing[0].typed, u"a\tb\\c\nd");
+    EXPECT_EQ(table.typing[0].typed, (std::u16string{u"a\tb\\c\nd\r"} + u'\0' + u"e"));
     ASSERT_EQ(table.keys.size(), 1u);
     EXPECT_EQ(table.keys[0].key, Key::C);
     EXPECT_EQ(table.keys[0].modifiers, (Modifiers{true, true, true, false}));

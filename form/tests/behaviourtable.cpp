@@ -40,6 +40,12 @@ std::string unescaped(const std::string &field, int line) {
         case 'n':
             out += '\n';
             break;
+        case 'r':
+            out += '\r';
+            break;
+        case '0':
+            out += '\0';
+            break;
         case '\\':
             out += '\\';
             break;

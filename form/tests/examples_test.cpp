@@ -27,6 +27,7 @@
 namespace {
 
 using namespace vessmar;
+using namespace std::string_view_literals;
 
 // calc/formatsettings.h
 static_assert(decimalSeparatorFor(u",") == u',');
@@ -40,12 +41,18 @@ static_assert(keyAction("Edit2", Key::Enter, {}) == KeyAction::Nothing);
 static_assert(focusTarget("Button1", KeyAction::FocusNext) == "Edit1");
 static_assert(pressIsTheButtonsOwn(Key::Space));
 static_assert(startFocus() == "Edit1");
+static_assert(letterKey(U'c', U'i') == Key::C && letterKey(U'\u0441', U'c') == Key::C);
+static_assert(letterKey(U'j', U'c') == Key::Other);
+static_assert(showsDefaultLook("Button1") && !showsDefaultLook("Edit2"));
 // form/layout.h
 static_assert(fieldName(*findComponent("Edit1")) == "n");
 static_assert(tabStops()[1]->name == std::string_view("Edit2"));
 // form/typing.h
 static_assert(!refusesTyped(u"7") && !refusesTyped(u"\b"));
 static_assert(refusesTyped(u"-") && refusesTyped(u"4a") && refusesTyped(u"٣"));
+static_assert(pastedText(u"12\r\n3") == u"12" && pastedText(u"12\0"
+                                                            u"3"sv) == u"12");
+static_assert(pastedText(u"\t7") == u"\t7" && pastedText(u"\n35").empty());
 
 TEST(HeaderExamples, calc) {
     EXPECT_EQ(bitCast<std::uint64_t>(1.0), 0x3FF0000000000000u);

@@ -4,6 +4,7 @@
 #include "form/answerlabel.h"
 #include "form/keys.h"
 #include "form/typing.h"
+#include "form/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,62 @@ TEST(RefusesTyped, takesDigitsAndEditingKeysAndRefusesAWholeTextForOneCharacter)
     for (std::u16string_view refused :
          {u" ", u"-", u"+", u"a", u",", u"\u0663", u"\uff13", u"4a", u"\U0001D7D9"})
         EXPECT_TRUE(refusesTyped(refused));
+}
+
+TEST(PastedText, isTheFirstLineWithEverythingElseKept) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::u16string_view pasted, taken;
+    };
+    const Case cases[] = {
+        {u"12\n3", u"12"},
+        {u"12\r\n3", u"12"},
+        {u"12\r3", u"12"},  // a lone CR (an old Mac's line end) ends a line too
+        {u"35\r\n", u"35"}, // a copied spreadsheet cell
+        {u"\n35", u""},     // an empty first line: nothing is taken
+        {u"12\0"
+         u"3"sv,
+         u"12"}, // the text ends at a NUL
+        {u"1\n2\0"
+         u"3"sv,
+         u"1"},           // whichever comes first
+        {u"\t7", u"\t7"}, // a tab stays, as a blank does: not filtered
+        {u" -x1F ab\t", u" -x1F ab\t"},
+        {u"\x0B\x0C\u2028\u2029\x85", u"\x0B\x0C\u2028\u2029\x85"}, // no line breaks of ours
+        {u"", u""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(toUtf8(pastedText(c.pasted)), toUtf8(c.taken)) << toUtf8(c.pasted);
+}
+
+TEST(LetterKey, isTheLayoutsLatinLetterElseTheUsPlace) {
+    struct Case {
+        char32_t written, usPlace;
+        Key key;
+    };
+    const Case cases[] = {
+        {U'c', U'c', Key::C},      // QWERTY, AZERTY, QWERTZ
+        {U'C', U'c', Key::C},      // with Shift
+        {U'c', U'i', Key::C},      // Dvorak: C where QWERTY has I
+        {U'j', U'c', Key::Other},  // Dvorak: J where QWERTY has C
+        {U'\u0441', U'c', Key::C}, // Russian: the Cyrillic es at C's place
+        {U'\u0421', U'c', Key::C}, // its capital
+        {U'\u03C8', U'c', Key::C}, // Greek: psi at C's place
+        {U'\u0441', U'x', Key::Other},
+        {U'\u00E7', U'c', Key::C},  // Option+C on a Mac writes c-cedilla
+        {U'\u00E7', 0, Key::Other}, // a key that writes it by itself (French AZERTY's 9)
+        {0, U'c', Key::C},          // the layout writes nothing: the place decides
+        {U';', 0, Key::Other},      // no letter key at all
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(letterKey(c.written, c.usPlace), c.key)
+            << static_cast<unsigned>(c.written) << " at " << static_cast<unsigned>(c.usPlace);
+}
+
+TEST(ShowsDefaultLook, exactlyWhileTheButtonHasTheFocus) {
+    EXPECT_TRUE(showsDefaultLook("Button1"));
+    for (const std::string_view other : {"Edit1", "Edit2", "Label5", ""})
+        EXPECT_FALSE(showsDefaultLook(other)) << other;
 }
 
 TEST(AnswerLabel, copiesAndAnnouncesTheCaptionExactlyAsShown) {

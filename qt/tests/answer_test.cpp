@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 #include <memory>
 
@@ -78,6 +79,31 @@ private slots:
         QVERIFY(menu != nullptr);
         QVERIFY(menu->actions().first()->isEnabled());
         QTest::keyClick(menu, Qt::Key_Escape);
+    }
+
+    // Ctrl+C on the button copies where the layout writes its C, and on a layout without
+    // Latin letters at C's place on a US keyboard (XKB's key code 54).
+    void theCopyKeyIsTheLayoutsC_data() {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<bool>("copies");
+        QTest::newRow("QWERTY") << int(Qt::Key_C) << 54U << true;
+        QTest::newRow("Dvorak's C, at QWERTY's I") << int(Qt::Key_C) << 31U << true;
+        QTest::newRow("Dvorak's J, at QWERTY's C") << int(Qt::Key_J) << 54U << false;
+        QTest::newRow("Russian es, at C's place") << 0x0421 << 54U << true;
+        QTest::newRow("Russian em, at V's place") << 0x041C << 55U << false;
+        QTest::newRow("Greek psi, place unknown") << 0x03A8 << 0U << false;
+    }
+    void theCopyKeyIsTheLayoutsC() {
+        QFETCH(int, qtKey);
+        QFETCH(quint32, scanCode);
+        QFETCH(bool, copies);
+        enter("13", "3");
+        QVERIFY(press().empty());
+        form->Button1->setFocus(Qt::TabFocusReason);
+        QKeyEvent event(QEvent::KeyPress, qtKey, Qt::ControlModifier, scanCode, 0, 0);
+        QApplication::sendEvent(form->Button1, &event);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copies ? QStringLiteral("286") : untouched);
     }
 
     void ctrlCInAFieldCopiesItsSelection() {

@@ -5,9 +5,11 @@
 #include "qt/tests/support/windowtest.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -240,6 +242,27 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("1234"));
         edit->insert(QStringLiteral("€")); // a drop or a paste by other means
         QCOMPARE(edit->text(), QStringLiteral("1234€"));
+    }
+
+    // The field's own menu pastes as the paste keys do: the first line (the keys' paste
+    // is the behaviour table's).
+    void theFieldsMenuPastesTheFirstLine() {
+        TEdit *edit = form->Edit2;
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("12\r\n3"));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, edit->rect().center(),
+                                  edit->mapToGlobal(edit->rect().center()));
+        QApplication::sendEvent(edit, &request);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        // "Paste" comes after Undo, Redo, a line, Cut and Copy.
+        QVERIFY(menu->actions().size() > 5);
+        QAction *paste = menu->actions().at(5);
+        QVERIFY2(paste->text().contains(QStringLiteral("Paste")), qPrintable(paste->text()));
+        paste->trigger();
+        menu->close();
+        QCOMPARE(edit->text(), QStringLiteral("12"));
     }
 
     void fieldsHaveNoLengthLimitAndCentredText() {

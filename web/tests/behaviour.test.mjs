@@ -30,7 +30,10 @@ function behaviourTable() {
     const unescape = (field) =>
         field === '\\e'
             ? ''
-            : field.replace(/\\(.)/g, (_, c) => ({ t: '\t', n: '\n', '\\': '\\' })[c]);
+            : field.replace(
+                  /\\(.)/g,
+                  (_, c) => ({ t: '\t', n: '\n', r: '\r', 0: '\0', '\\': '\\' })[c],
+              );
     const rows = { press: [], key: [], type: [], paste: [], copy: [] };
     readFileSync(resolve(here, '../../form/tests/behaviour.tsv'), 'utf8')
         .split('\n')
@@ -184,7 +187,7 @@ for (const kind of browserKinds) {
             await opened?.close();
         });
 
-        it('takes typed and pasted text as the table says', async () => {
+        it('takes typed and pasted text as the table says', async (t) => {
             const { page, assertNoProblems, close } = await openPage(
                 await browserFor('sv-SE'),
                 site.url,
@@ -209,6 +212,12 @@ for (const kind of browserKinds) {
             }
             for (const row of table.paste) {
                 const [field, before, pasted, after] = row.fields;
+                // Firefox's clipboard hands a page its text without the NULs, so the page
+                // never learns where one stood.
+                if (kind === 'firefox' && pasted.includes('\0')) {
+                    t.diagnostic(`behaviour.tsv:${row.line} skipped: Firefox drops a pasted NUL`);
+                    continue;
+                }
                 await copyToClipboard(page, pasted);
                 await page.$eval(`#${field}`, (edit, value) => (edit.value = value), before);
                 await page.focus(`#${field}`);

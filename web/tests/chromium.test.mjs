@@ -1,9 +1,12 @@
 // What only Chromium reports or can drive: the accessibility tree a screen reader gets,
-// whether the page can be installed as an app, and an input method's compositions.
+// whether the page can be installed as an app, an input method's compositions, and keys
+// of other keyboard layouts.
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
     clickButton1,
+    clipboardText,
+    copyToClipboard,
     pressKey,
     setFields,
     settle,
@@ -103,6 +106,37 @@ await describeEachBrowser('only Chromium reports or drives', { engines: ['chromi
             ]) {
                 await compose(text);
                 assert.deepEqual(await field(), { k, hint }, text);
+            }
+        });
+    });
+
+    it('copies with Ctrl and the key the layout writes C with, or that stands at C', async () => {
+        await withPage(suite.browser, suite.site.url, async ({ page }) => {
+            await waitForModule(page);
+            const session = await page.createCDPSession();
+            await setFields(page, '13', '3');
+            await clickButton1(page);
+            for (const [key, code, copies] of [
+                ['c', 'KeyI', true], // Dvorak's C
+                ['j', 'KeyC', false], // Dvorak's J, where QWERTY has C
+                ['\u0441', 'KeyC', true], // a Russian layout's es
+                ['\u043c', 'KeyV', false], // its em
+                ['C', 'KeyC', false], // Ctrl+Shift+C copies nothing
+            ]) {
+                await copyToClipboard(page, 'earlier');
+                await page.focus('#Button1');
+                const shift = key === 'C';
+                for (const type of ['rawKeyDown', 'keyUp']) {
+                    await session.send('Input.dispatchKeyEvent', {
+                        type,
+                        key,
+                        code,
+                        modifiers: shift ? 2 | 8 : 2, // Ctrl (and Shift)
+                        windowsVirtualKeyCode: 0x43,
+                    });
+                }
+                const expected = copies ? '286' : 'earlier';
+                assert.equal(await clipboardText(page), expected, `${key} ${code}`);
             }
         });
     });

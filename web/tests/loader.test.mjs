@@ -1,6 +1,6 @@
 // The built site's module loader (vessmar.js) and vessmar.wasm under node, without a page:
 // what crosses between them (texts of any length both ways, the decimal symbol or none,
-// each outcome's kind and texts), also after the module's memory has grown, when every
+// each outcome's kind and texts, a paste's text), also after the module's memory has grown, when every
 // view of it made before is stale. The page's tests see the same calls through the window.
 import { before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
@@ -92,6 +92,19 @@ describe('the module loader', () => {
         ]) {
             assert.equal(calc.answerToCopy(caption), copied, caption.slice(0, 10));
             assert.equal(calc.copyCommandEnabled(caption), enabled, caption.slice(0, 10));
+        }
+    });
+
+    it('gives what a field takes of a paste, across the memory both ways', () => {
+        for (const [pasted, taken] of [
+            ['12\r\n3', '12'],
+            ['12\u00003', '12'],
+            ['\t7 ab', '\t7 ab'],
+            ['\n35', ''],
+            ['', ''],
+            [`${long}\n2`, long],
+        ]) {
+            assert.equal(calc.pastedText(pasted), taken, JSON.stringify(pasted.slice(0, 10)));
         }
     });
 });

@@ -338,6 +338,12 @@ export async function copyToClipboard(page, text) {
         const scratch = document.createElement('textarea');
         scratch.id = 'Scratch';
         scratch.value = value;
+        // The text exactly, CR and NUL included: a text area's value has its line breaks
+        // made LF.
+        scratch.addEventListener('copy', (event) => {
+            event.clipboardData.setData('text/plain', value);
+            event.preventDefault();
+        });
         document.body.append(scratch);
     }, text);
     await page.focus('#Scratch');
