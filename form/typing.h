@@ -3,6 +3,7 @@
 // it cannot read.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace vessmar {
@@ -36,8 +37,9 @@ constexpr bool refusesTyped(std::u16string_view typed) {
 // the calculation refuses what it cannot read. Returns a prefix of `pasted`.
 // Example: pastedText(u"12\r\n3") == u"12", pastedText(u"12\0" u"3"sv) == u"12",
 // pastedText(u"\t7") == u"\t7", pastedText(u"\n35") == u"".
-constexpr std::u16string_view pastedText(std::u16string_view pasted) {
-    return pasted.substr(0, pasted.find_first_of(std::u16string_view(u"\r\n\0", 3)));
+constexpr std::u16string_view pastedText(std::u16string_view pasted) noexcept {
+    const std::size_t end = pasted.find_first_of(std::u16string_view(u"\r\n\0", 3));
+    return end == std::u16string_view::npos ? pasted : std::u16string_view(pasted.data(), end);
 }
 
 } // namespace vessmar

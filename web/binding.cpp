@@ -113,9 +113,10 @@ EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarAnswerToCopy() noexcept 
 }
 
 EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarPastedText() noexcept {
-    using vessmar::web::copied;
-    copied = vessmar::pastedText(inputs[vessmar::web::inputN]);
-    result = {1, vessmar::web::address(copied), vessmar::web::length(copied), 0, 0};
+    // A part of the slot's text, which stays until the slot is asked for again.
+    const std::u16string_view taken = vessmar::pastedText(inputs[vessmar::web::inputN]);
+    result = {1, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(taken.data())),
+              static_cast<std::uint32_t>(taken.size()), 0, 0};
     return &result;
 }
 
