@@ -1,13 +1,16 @@
 // The window's behaviour table (form/tests/behaviour.tsv) replayed through the Qt window
-// on Qt's offscreen platform: every press with its box and announcement, every key with
-// the focus and press it causes, typing, pasting and copying, as a user does them.
+// on Qt's offscreen platform, each row a data row of its own: the comparisons are the
+// table's replay (form/tests/behaviourreplay.h), and this file is its driver, which does
+// what a user does through Qt's own events and reads the window back.
+#include "form/tests/behaviourreplay.h"
 #include "form/tests/behaviourtable.h"
-#include "form/texts.h"
 #include "qt/tests/support/windowtest.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
 #include <QToolTip>
 
 #include <memory>
@@ -18,18 +21,19 @@ using namespace vessmar::qt::test;
 
 namespace {
 
-QByteArray where(int line) {
-    return "behaviour.tsv:" + QByteArray::number(line);
+std::u16string u(const QString &text) {
+    return text.toStdU16String();
 }
 
-Qt::Key qtKey(const behaviour::KeyStroke &row) {
-    switch (row.key) {
+// The tests' own map of the table's keys to Qt's: the inverse of the program's.
+Qt::Key qtKey(Key key, Modifiers held) {
+    switch (key) {
     case Key::Enter:
         return Qt::Key_Return;
     case Key::Space:
         return Qt::Key_Space;
     case Key::Tab:
-        return row.modifiers.shift ? Qt::Key_Backtab : Qt::Key_Tab;
+        return held.shift ? Qt::Key_Backtab : Qt::Key_Tab;
     case Key::Escape:
         return Qt::Key_Escape;
     case Key::Left:
@@ -57,16 +61,194 @@ Qt::KeyboardModifiers qtModifiers(Modifiers held) {
     return modifiers;
 }
 
-// One typed character as the keyboard delivers it: a key press carrying its text, and
-// the release.
-void typeCharacter(QWidget *field, char16_t character) {
-    const QString text(QChar{character});
-    const int key =
-        character < 0x80 ? int{QChar(character).toUpper().unicode()} : int{Qt::Key_unknown};
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &release);
+behaviour::SeenBox seen(const SeenBox &box) {
+    std::vector<std::u16string> buttons;
+    for (const QString &button : box.buttons)
+        buttons.push_back(u(button));
+    return {u(box.title), u(box.text), buttons, box.icon != QMessageBox::NoIcon,
+            box.blocksOtherWindows};
+}
+
+// The Qt window as the replay drives it.
+class QtDriver : public behaviour::Driver {
+public:
+    QtDriver() {
+        Application->setDecimalSymbolSource([this] { return separator; });
+        newWindow();
+    }
+    QtDriver(const QtDriver &) = delete;
+    QtDriver &operator=(const QtDriver &) = delete;
+    ~QtDriver() override {
+        Application->setDecimalSymbolSource([] { return std::u16string(u","); });
+    }
+
+    void newWindow() override {
+        form.reset();
+        form = std::make_unique<TForm2>();
+        // Not active: the start row's focus shows it.
+        if (!showActive(*form))
+            qWarning("the new window is not active");
+    }
+    void useSeparator(std::u16string_view symbol) override {
+        if (symbol == separator)
+            return;
+        separator = symbol;
+        // The platform's notice of changed regional settings.
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    }
+    void setFields(std::u16string_view n, std::u16string_view k) override {
+        form->Edit1->setText(toQString(n));
+        form->Edit2->setText(toQString(k));
+    }
+    void setText(std::string_view field, std::u16string_view text) override {
+        edit(field)->setText(toQString(text));
+    }
+    void setLabel5(std::u16string_view caption) override { form->Label5->setCaption(toQString(caption)); }
+    void select(std::string_view field, std::size_t from, std::size_t to) override {
+        TEdit *edit = this->edit(field);
+        if (from == to)
+            edit->setCursorPosition(static_cast<int>(from));
+        else
+            edit->setSelection(static_cast<int>(from), static_cast<int>(to - from));
+    }
+    void focus(std::string_view name) override { widget(name)->setFocus(Qt::OtherFocusReason); }
+    void setClipboard(std::u16string_view text) override {
+        QGuiApplication::clipboard()->setText(toQString(text));
+    }
+    void hideHint() override { QToolTip::hideText(); }
+
+    std::vector<behaviour::SeenBox> clickButton1(behaviour::CloseWay way) override {
+        return boxes([this] { QTest::mouseClick(form->Button1, Qt::LeftButton); }, way);
+    }
+    std::string cannotClose(behaviour::Box, behaviour::CloseWay way) override {
+        return way == behaviour::CloseWay::AltF4
+                   ? "Alt+F4 is the window manager's, and the offscreen platform has none"
+                   : "";
+    }
+    void click(std::string_view name) override { QTest::mouseClick(widget(name), Qt::LeftButton); }
+    std::vector<behaviour::SeenBox> pressKey(Key key, Modifiers held) override {
+        QWidget *focused = QApplication::focusWidget();
+        return boxes([&] { QTest::keyClick(focused, qtKey(key, held), qtModifiers(held)); },
+                     behaviour::CloseWay::Ok);
+    }
+    // A key press carrying the character, and the release.
+    void type(char16_t character) override {
+        const QString text(QChar{character});
+        const int key =
+            character < 0x80 ? int{QChar(character).toUpper().unicode()} : int{Qt::Key_unknown};
+        QWidget *field = QApplication::focusWidget();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &release);
+    }
+    void paste() override {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    }
+    std::optional<behaviour::SeenMenu> copyByMenu() override {
+        QMenu *menu = rightClickAnswer(*form);
+        if (menu == nullptr)
+            return std::nullopt;
+        behaviour::SeenMenu seenMenu;
+        for (QAction *action : menu->actions()) {
+            seenMenu.items.push_back(u(action->text()));
+            seenMenu.enabled.push_back(action->isEnabled());
+        }
+        QAction *first = menu->actions().value(0);
+        if (first != nullptr && first->isEnabled())
+            clickMenuItem(menu, first);
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+        if (!QTest::qWaitFor([] { return openMenu() == nullptr; }))
+            menu->close();
+        return seenMenu;
+    }
+
+    std::string focused() override {
+        QWidget *focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName().toStdString() : "";
+    }
+    std::u16string text(std::string_view field) override { return u(edit(field)->text()); }
+    std::u16string selectedText(std::string_view field) override {
+        return u(edit(field)->selectedText());
+    }
+    std::u16string label5() override { return u(form->Label5->text()); }
+    bool windowEnabled() override { return form->isEnabled(); }
+    bool windowVisible() override { return form->isVisible(); }
+    bool defaultLook() override { return form->Button1->isDefault(); }
+    std::optional<std::u16string> hint() override {
+        if (!QToolTip::isVisible())
+            return std::nullopt;
+        return u(QToolTip::text());
+    }
+    std::string cannotSeeHint() override { return ""; }
+    std::u16string clipboard() override { return u(QGuiApplication::clipboard()->text()); }
+    std::vector<std::u16string> announced() override {
+        std::vector<std::u16string> heard;
+        for (const QString &text : Announcements::heard)
+            heard.push_back(u(text));
+        return heard;
+    }
+    void clearAnnounced() override { Announcements::heard.clear(); }
+    bool waitUntil(const std::function<bool()> &done) override {
+        return QTest::qWaitFor(done, 3000);
+    }
+
+    std::unique_ptr<TForm2> form;
+
+private:
+    QWidget *widget(std::string_view name) {
+        return form->findChild<QWidget *>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    }
+    TEdit *edit(std::string_view name) { return qobject_cast<TEdit *>(widget(name)); }
+
+    // Runs `action`, closing every box that opens by `way`.
+    std::vector<behaviour::SeenBox> boxes(const std::function<void()> &action,
+                                          behaviour::CloseWay way) {
+        std::vector<bool> closed;
+        const std::vector<SeenBox> boxes = runWithBoxes(action, [&](QMessageBox *box) {
+            close(box, way);
+            closed.push_back(!box->isVisible());
+        });
+        std::vector<behaviour::SeenBox> out;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            out.push_back(seen(boxes[i]));
+            out.back().closed = i < closed.size() && closed[i];
+        }
+        return out;
+    }
+
+    static void close(QMessageBox *box, behaviour::CloseWay way) {
+        QWidget *focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+        switch (way) {
+        case behaviour::CloseWay::Ok:
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            break;
+        case behaviour::CloseWay::Enter:
+            QTest::keyClick(focused, Qt::Key_Return);
+            break;
+        case behaviour::CloseWay::Space:
+            QTest::keyClick(focused, Qt::Key_Space);
+            break;
+        case behaviour::CloseWay::Escape:
+            QTest::keyClick(focused, Qt::Key_Escape);
+            break;
+        case behaviour::CloseWay::TitleBar: // the close button asks the box to close
+        case behaviour::CloseWay::AltF4:
+            box->windowHandle()->close();
+            break;
+        }
+    }
+
+    std::u16string separator = u",";
+};
+
+// The table's rows of one kind as Qt Test data rows, named by their lines.
+template <class Row> void addRows(const std::vector<Row> &rows) {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        QTest::newRow(behaviour::where(rows[i].line).c_str()) << int(i);
 }
 
 } // namespace
@@ -75,178 +257,64 @@ class BehaviourTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm2> form;
-    QString separator = QStringLiteral(",");
+    std::unique_ptr<QtDriver> driver;
+    std::unique_ptr<Announcements> announcements;
+    QByteArray kind; // the rows' kind the current window serves
 
-    void newWindow() {
-        form = std::make_unique<TForm2>();
-        QVERIFY(showActive(*form));
-    }
-
-    void useSeparator(const QString &symbol) {
-        separator = symbol;
-        Application->setDecimalSymbolSource([symbol] { return symbol.toStdU16String(); });
-        Application->readRegionalFormat();
-    }
-
-    // A click on Beräkna; every box that opens is closed with its OK button.
-    std::vector<SeenBox> clickButton1() {
-        return runWithBoxes([this] { QTest::mouseClick(form->Button1, Qt::LeftButton); },
-                            CloseBy::okButton);
-    }
-
-    QWidget *component(const std::string &name) {
-        return form->findChild<QWidget *>(QString::fromStdString(name));
+    // Replays the row the data row names, in the window of its kind, and reports it.
+    template <class Row> void replay(const std::vector<Row> &rows) {
+        QFETCH(int, index);
+        const Row &row = rows[std::size_t(index)];
+        const behaviour::Result result = behaviour::replay(row, *driver);
+        if (!result.skipped.empty())
+            QSKIP(result.skipped.c_str());
+        QVERIFY2(result.failures.empty(), behaviour::report(row.line, result).c_str());
     }
 
 private slots:
     void init() {
-        Application->Title = QStringLiteral("n över k");
-        useSeparator(QStringLiteral(","));
-        newWindow();
-        QGuiApplication::clipboard()->setText(untouched);
+        // A new window for each kind of row; the rows of one kind share it.
+        if (kind != QTest::currentTestFunction()) {
+            kind = QTest::currentTestFunction();
+            driver.reset();
+            Application->Title = QStringLiteral("n över k");
+            driver = std::make_unique<QtDriver>();
+            driver->useSeparator(u",");
+            announcements = std::make_unique<Announcements>();
+        }
     }
     void cleanup() {
         if (QMenu *menu = openMenu())
             menu->close();
-        form.reset();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+    void cleanupTestCase() {
+        announcements.reset();
+        driver.reset();
     }
 
-    void presses() {
-        Announcements announcements;
-        for (const behaviour::Press &row : behaviour::table().presses) {
-            const QByteArray at = where(row.line);
-            if (toQString(row.separator) != separator)
-                useSeparator(toQString(row.separator));
-            form->Edit1->setText(toQString(row.n));
-            form->Edit2->setText(toQString(row.k));
-            const QString before = form->Label5->text();
-            Announcements::heard.clear();
-            const std::vector<SeenBox> boxes = clickButton1();
-
-            QVERIFY2(form->Label5->text() == (row.label5 ? toQString(*row.label5) : before), at);
-            QVERIFY2(boxes.size() == (row.box == behaviour::Press::Box::None ? 0u : 1u), at);
-            if (!boxes.empty()) {
-                QVERIFY2(boxes[0].text == toQString(row.boxText), at);
-                QVERIFY2(boxes[0].title == QStringLiteral("n över k"), at);
-                QVERIFY2(boxes[0].buttons == QStringList{QStringLiteral("OK")}, at);
-                QVERIFY2(boxes[0].blocksOtherWindows, at);
-                QVERIFY2(boxes[0].icon == (row.box == behaviour::Press::Box::Error
-                                               ? QMessageBox::Critical
-                                               : QMessageBox::NoIcon),
-                         at);
-            }
-            const QStringList expected =
-                row.announced ? QStringList{toQString(*row.announced)} : QStringList{};
-            QVERIFY2(Announcements::heard == expected,
-                     at + ": heard " + Announcements::heard.join(u'|').toUtf8());
-            // Afterwards the window is as before, the focus back on the button.
-            QVERIFY2(form->isEnabled(), at);
-            QTRY_COMPARE(QApplication::focusWidget(), form->Button1);
-            QVERIFY2(form->Edit1->text() == toQString(row.n) &&
-                         form->Edit2->text() == toQString(row.k),
-                     at);
-        }
-    }
-
-    void keys() {
-        for (const behaviour::KeyStroke &row : behaviour::table().keys) {
-            const QByteArray at = where(row.line) + " " + QByteArray::fromStdString(row.chord) +
-                                  " on " + QByteArray::fromStdString(row.focus);
-            form->Edit1->setText(QStringLiteral("13"));
-            form->Edit2->setText(QStringLiteral("3"));
-            form->Label5->setCaption(QStringLiteral("vänta!"));
-            QWidget *focus = component(row.focus);
-            focus->setFocus(Qt::OtherFocusReason);
-            for (TEdit *field : {form->Edit1, form->Edit2})
-                field->deselect();
-            QTRY_COMPARE(QApplication::focusWidget(), focus);
-
-            const std::vector<SeenBox> boxes = runWithBoxes(
-                [&] { QTest::keyClick(focus, qtKey(row), qtModifiers(row.modifiers)); },
-                CloseBy::okButton);
-
-            QVERIFY2(boxes.empty(), at);
-            QVERIFY2(QApplication::focusWidget() != nullptr &&
-                         QApplication::focusWidget()->objectName().toStdString() == row.focusAfter,
-                     at);
-            if (row.focusAfter != row.focus)
-                if (auto *field = qobject_cast<TEdit *>(QApplication::focusWidget()))
-                    QVERIFY2(field->selectedText() == field->text(), at + ": whole text selected");
-            QVERIFY2(form->Label5->text() ==
-                         (row.pressed ? QStringLiteral("286") : QStringLiteral("vänta!")),
-                     at);
-            QVERIFY2(form->isVisible(), at);
-        }
-    }
-
-    void typing() {
-        for (const behaviour::Typing &row : behaviour::table().typing) {
-            const QByteArray at = where(row.line);
-            QToolTip::hideText();
-            QTRY_VERIFY(!QToolTip::isVisible());
-            auto *field = qobject_cast<TEdit *>(component(row.field));
-            field->setFocus(Qt::MouseFocusReason);
-            field->setText(toQString(row.before));
-            field->end(false);
-            for (const char16_t character : row.typed)
-                typeCharacter(field, character);
-            QVERIFY2(field->text() == toQString(row.after), at + ": " + field->text().toUtf8());
-            if (row.hint) {
-                QTRY_VERIFY2(QToolTip::isVisible(), at);
-                QVERIFY2(QToolTip::text() == toQString(refusalHint), at);
-            } else {
-                QVERIFY2(!QToolTip::isVisible(), at);
-            }
-        }
-    }
-
-    void pastes() {
-        for (const behaviour::Paste &row : behaviour::table().pastes) {
-            auto *field = qobject_cast<TEdit *>(component(row.field));
-            field->setFocus(Qt::MouseFocusReason);
-            field->setText(toQString(row.before));
-            field->selectAll();
-            QGuiApplication::clipboard()->setText(toQString(row.pasted));
-            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-            QVERIFY2(field->text() == toQString(row.after), where(row.line));
-        }
-    }
-
-    void copies() {
-        for (const behaviour::Copy &row : behaviour::table().copies) {
-            const QByteArray at = where(row.line);
-            if (!row.n) {
-                newWindow();
-            } else {
-                form->Edit1->setText(toQString(*row.n));
-                form->Edit2->setText(toQString(*row.k));
-                clickButton1();
-            }
-            const QString copied = row.copied ? toQString(*row.copied) : untouched;
-
-            // "Kopiera" in the answer's menu, chosen with the mouse where it can be.
-            QGuiApplication::clipboard()->setText(untouched);
-            QMenu *menu = rightClickAnswer(*form);
-            QVERIFY2(menu != nullptr, at);
-            QVERIFY2(menu->actions().size() == 1, at);
-            QAction *copy = menu->actions().first();
-            QVERIFY2(copy->text() == toQString(copyCommand), at);
-            QVERIFY2(copy->isEnabled() == row.offered, at);
-            if (copy->isEnabled())
-                clickMenuItem(menu, copy);
-            else
-                QTest::keyClick(menu, Qt::Key_Escape);
-            QTRY_VERIFY2(openMenu() == nullptr, at);
-            QVERIFY2(QGuiApplication::clipboard()->text() == copied, at + ": by the menu");
-
-            // The copy keys on the button.
-            QGuiApplication::clipboard()->setText(untouched);
-            form->Button1->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(form->Button1, Qt::Key_C, Qt::ControlModifier);
-            QVERIFY2(QGuiApplication::clipboard()->text() == copied, at + ": by Ctrl+C");
-        }
-    }
+    void starts_data() { addRows(behaviour::table().starts); }
+    void starts() { replay(behaviour::table().starts); }
+    void presses_data() { addRows(behaviour::table().presses); }
+    void presses() { replay(behaviour::table().presses); }
+    void keys_data() { addRows(behaviour::table().keys); }
+    void keys() { replay(behaviour::table().keys); }
+    void typing_data() { addRows(behaviour::table().typing); }
+    void typing() { replay(behaviour::table().typing); }
+    void pastes_data() { addRows(behaviour::table().pastes); }
+    void pastes() { replay(behaviour::table().pastes); }
+    void copies_data() { addRows(behaviour::table().copies); }
+    void copies() { replay(behaviour::table().copies); }
+    void clicks_data() { addRows(behaviour::table().clicks); }
+    void clicks() { replay(behaviour::table().clicks); }
+    void looks_data() { addRows(behaviour::table().looks); }
+    void looks() { replay(behaviour::table().looks); }
+    void closings_data() { addRows(behaviour::table().closings); }
+    void closings() { replay(behaviour::table().closings); }
+    void fieldCopies_data() { addRows(behaviour::table().fieldCopies); }
+    void fieldCopies() { replay(behaviour::table().fieldCopies); }
+    void regionalChanges_data() { addRows(behaviour::table().regionalChanges); }
+    void regionalChanges() { replay(behaviour::table().regionalChanges); }
 };
 
 VESSMAR_WINDOW_TEST_MAIN(BehaviourTest)

@@ -1,13 +1,14 @@
 // The window's behaviour table (form/tests/behaviour.tsv) replayed through the page in
-// each browser with real clicks, keys and paste: every press with its box and
-// announcement, every key with the focus and press it causes, typing, pasting, copying.
+// each browser with real clicks, keys and paste, each row a test of its own. The table is
+// read as the page's build wrote it (behaviour.json, by the table's own reader), so the
+// rows here are the rows the desktop replays read, already checked.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import {
     browserKinds,
+    changeLanguage,
     clickButton1,
     clipboardText,
     copyToClipboard,
@@ -20,33 +21,14 @@ import {
     skipReasons,
     siteFolder,
     waitForModule,
+    webBuildFolder,
     windowState,
 } from './support/harness.mjs';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
+const table = JSON.parse(readFileSync(join(webBuildFolder, 'behaviour.json'), 'utf8'));
+const title = (row) => `behaviour.tsv:${row.line}`;
 
-// The table's rows by kind, each with its line; fields unescaped as the table says.
-function behaviourTable() {
-    const unescape = (field) =>
-        field === '\\e'
-            ? ''
-            : field.replace(
-                  /\\(.)/g,
-                  (_, c) => ({ t: '\t', n: '\n', r: '\r', 0: '\0', '\\': '\\' })[c],
-              );
-    const rows = { press: [], key: [], type: [], paste: [], copy: [] };
-    readFileSync(resolve(here, '../../form/tests/behaviour.tsv'), 'utf8')
-        .split('\n')
-        .forEach((line, index) => {
-            if (line === '' || line.startsWith('#')) return;
-            const [kind, ...fields] = line.split('\t');
-            rows[kind].push({ line: index + 1, fields: fields.map(unescape), raw: fields });
-        });
-    return rows;
-}
-const table = behaviourTable();
-
-// A key of the table as puppeteer names it, with its modifiers.
+// The tests' own map of the table's keys to puppeteer's: the inverse of the page's.
 const puppeteerKeys = {
     Enter: 'Enter',
     Space: 'Space',
@@ -58,16 +40,52 @@ const puppeteerKeys = {
     Down: 'ArrowDown',
     C: 'KeyC',
 };
-const puppeteerModifiers = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt' };
-function chord(text) {
-    const parts = text.split('+');
-    return { key: puppeteerKeys[parts.pop()], modifiers: parts.map((m) => puppeteerModifiers[m]) };
+const puppeteerModifiers = { shift: 'Shift', ctrl: 'Control', alt: 'Alt', meta: 'Meta' };
+function chord(row) {
+    const held = Object.entries(row.modifiers).filter(([, down]) => down);
+    return {
+        key: puppeteerKeys[row.key],
+        modifiers: held.map(([name]) => puppeteerModifiers[name]),
+    };
 }
 const tabStops = ['Edit1', 'Edit2', 'Button1'];
+const isField = (name) => name !== 'Button1';
+
+// Whether Tab or Shift+Tab from `focus` goes past either end of the tab stops: a page
+// must let the keyboard out there, to the browser.
+function wrapsOut(row) {
+    if (row.key !== 'Tab') return false;
+    const from = tabStops.indexOf(row.focus);
+    return row.modifiers.shift ? from === 0 : from === tabStops.length - 1;
+}
+
+// The decimal separator comes from the browser's language: "," in Swedish, "." in
+// American English.
+const languageOf = { ',': 'sv-SE', '.': 'en-US' };
 
 // What the live region says: its text less the no-break space that ends every other one.
 const announced = (page) =>
     page.evaluate(() => document.getElementById('Announcement').textContent.trim());
+const selection = (page, id) =>
+    page.$eval(`#${id}`, (edit) => edit.value.slice(edit.selectionStart, edit.selectionEnd));
+const select = (page, id, from, to) =>
+    page.$eval(`#${id}`, (edit, range) => edit.setSelectionRange(...range), [from, to]);
+// The default-button look: the inset frame that the focused button alone is drawn with.
+const defaultLook = (page) =>
+    page.$eval('#Button1', (button) => getComputedStyle(button).boxShadow !== 'none');
+
+// How the page's box is closed each way the table names; null where the page has no such
+// way, with the reason.
+const closeWays = {
+    OK: (page) => page.click('#BoxOk'),
+    Enter: (page) => pressKey(page, 'Enter'),
+    Space: (page) => pressKey(page, 'Space'),
+    Escape: (page) => pressKey(page, 'Escape'),
+};
+const noCloseWay = {
+    TitleBar: "the page's box has no title bar",
+    'Alt+F4': "Alt+F4 is the browser's, closing its window",
+};
 
 // A browser that cannot start here (WebKit without its driver) skips its groups, saying why.
 const skip = await skipReasons();
@@ -83,202 +101,253 @@ for (const kind of browserKinds) {
             for (const browser of Object.values(browsers)) await browser.close();
             await site?.stop();
         });
-        // The decimal separator comes from the browser's language: "," in Swedish, "." in
-        // American English. Firefox reads its languages at launch: a browser each.
-        const languageOf = { ',': 'sv-SE', '.': 'en-US' };
+        // Firefox reads its languages at launch: a browser for each.
         async function browserFor(language) {
             browsers[language] ??= await launchBrowser(kind, language);
             return browsers[language];
         }
-
-        it('answers every press as the table says, with its box and announcement', async () => {
-            const pages = {};
-            for (const row of table.press) {
-                const [separator, n, k, label5, box, speech] = row.fields;
-                const at = `behaviour.tsv:${row.line}`;
-                const language = languageOf[separator];
-                if (pages[language] === undefined) {
-                    pages[language] = await openPage(await browserFor(language), site.url, {
-                        language,
-                    });
-                    await waitForModule(pages[language].page);
-                }
-                const { page } = pages[language];
-                const previous = await windowState(page);
-                await page.$eval('#Announcement', (region) => (region.textContent = ''));
-                await setFields(page, n, k);
-                const state = await clickButton1(page);
-                assert.equal(state.label5, row.raw[3] === '=' ? previous.label5 : label5, at);
-                if (box === '-') {
-                    assert.equal(state.box, null, at);
-                } else {
-                    const [boxKind, ...text] = box.split(':');
-                    assert.deepEqual(
-                        state.box,
-                        { caption: 'n över k', text: text.join(':'), icon: boxKind === 'error' },
-                        at,
-                    );
-                    assert.equal(state.focus, 'BoxOk', at);
-                    await page.click('#BoxOk');
-                    await settle(page);
-                }
-                await new Promise((done) => setTimeout(done, 100)); // the live region's tick
-                assert.equal(await announced(page), speech === '-' ? '' : speech, at);
-                const after = await windowState(page);
-                assert.equal(after.focus, 'Button1', `${at}: the focus back on the button`);
-                assert.deepEqual([after.n, after.k], [n, k], at);
-            }
-            for (const opened of Object.values(pages)) {
-                opened.assertNoProblems();
-                await opened.close();
-            }
-        });
-
-        it('does for every key what the table says', async () => {
-            let opened = null;
-            for (const row of table.key) {
-                const [focus, keys, focusAfter, pressed] = row.fields;
-                const at = `behaviour.tsv:${row.line} ${keys} on ${focus}`;
-                if (opened === null) {
-                    opened = await openPage(await browserFor('sv-SE'), site.url);
-                    await waitForModule(opened.page);
-                }
-                const { page } = opened;
-                await setFields(page, '13', '3');
-                await page.$eval('#Label5', (label) => (label.textContent = 'vänta!'));
-                await page.focus(`#${focus}`);
-                await page.evaluate(() => {
-                    for (const id of ['Edit1', 'Edit2'])
-                        document.getElementById(id).setSelectionRange(0, 0);
+        async function newPage(language = 'sv-SE') {
+            const opened = await openPage(await browserFor(language), site.url, { language });
+            await waitForModule(opened.page);
+            return opened;
+        }
+        // The rows of one kind, each a test, run one after another in one page that
+        // `replay` may replace (a new window, or after the keyboard left the page).
+        function rowsOf(name, rows, replay, { skipRow = () => undefined } = {}) {
+            describe(`${name} rows`, () => {
+                const state = { opened: null };
+                after(async () => {
+                    state.opened?.assertNoProblems();
+                    await state.opened?.close();
                 });
-                const { key, modifiers } = chord(keys);
-                await pressKey(page, key, modifiers);
-                await settle(page);
-                const state = await windowState(page);
-                assert.equal(state.label5, pressed === 'yes' ? '286' : 'vänta!', at);
-                assert.equal(state.box, null, at);
-                // Tab past either end leaves the window for the browser: a page must let the
-                // keyboard out. Firefox then sends the page no more keys: a new page.
-                const wraps =
-                    key === 'Tab' &&
-                    Math.abs(tabStops.indexOf(focusAfter) - tabStops.indexOf(focus)) ===
-                        tabStops.length - 1;
-                if (wraps) {
-                    // MiniBrowser's toolbar takes no focus: WebKit gives it back to the page
-                    // at its other end at once, where the table's window wraps to.
-                    if (kind === 'webkit') assert.equal(state.focus, focusAfter, at);
-                    else assert.ok(!tabStops.includes(state.focus), `${at}: leaves the window`);
+                for (const row of rows) {
+                    it(title(row), { skip: skipRow(row) }, async () => {
+                        state.opened ??= await newPage();
+                        await replay(row, state);
+                    });
+                }
+            });
+        }
+        async function reopen(state) {
+            state.opened.assertNoProblems();
+            await state.opened.close();
+            state.opened = await newPage();
+        }
+
+        // Presses under each separator: a page for each language, kept for its rows.
+        describe('press rows', () => {
+            const pages = {};
+            after(async () => {
+                for (const opened of Object.values(pages)) {
                     opened.assertNoProblems();
                     await opened.close();
-                    opened = null;
-                    continue;
                 }
-                assert.equal(state.focus, focusAfter, at);
-                if (focusAfter !== focus && focusAfter !== 'Button1') {
-                    const selected = await page.$eval(
-                        `#${focusAfter}`,
-                        (edit) =>
-                            edit.value.slice(edit.selectionStart, edit.selectionEnd) === edit.value,
-                    );
-                    assert.ok(selected, `${at}: the whole text selected`);
-                }
+            });
+            for (const row of table.press) {
+                it(title(row), async () => {
+                    const language = languageOf[row.separator];
+                    pages[language] ??= await newPage(language);
+                    const { page } = pages[language];
+                    const previous = await windowState(page);
+                    await page.$eval('#Announcement', (region) => (region.textContent = ''));
+                    await setFields(page, row.n, row.k);
+                    const state = await clickButton1(page);
+                    assert.equal(state.label5, row.label5 ?? previous.label5, 'Label5');
+                    if (row.box === null) {
+                        assert.equal(state.box, null);
+                    } else {
+                        assert.deepEqual(state.box, {
+                            caption: 'n över k',
+                            text: row.boxText,
+                            icon: row.box === 'error',
+                        });
+                        assert.equal(state.focus, 'BoxOk');
+                        await page.click('#BoxOk');
+                        await settle(page);
+                    }
+                    await new Promise((done) => setTimeout(done, 100)); // the live region's tick
+                    assert.equal(await announced(page), row.announced ?? '', 'announced');
+                    const afterwards = await windowState(page);
+                    assert.equal(afterwards.focus, 'Button1', 'the focus back on the button');
+                    assert.deepEqual([afterwards.n, afterwards.k], [row.n, row.k]);
+                });
             }
-            opened?.assertNoProblems();
-            await opened?.close();
         });
 
-        it('takes typed and pasted text as the table says', async (t) => {
-            const { page, assertNoProblems, close } = await openPage(
-                await browserFor('sv-SE'),
-                site.url,
-            );
-            await waitForModule(page);
-            for (const row of table.type) {
-                const [field, before, typed, after, hint] = row.fields;
-                const at = `behaviour.tsv:${row.line}`;
-                await page.$eval('#Hint', (shown) => (shown.hidden = true));
-                await page.$eval(`#${field}`, (edit, value) => (edit.value = value), before);
-                await page.focus(`#${field}`);
-                await page.$eval(`#${field}`, (edit) =>
-                    edit.setSelectionRange(edit.value.length, edit.value.length),
-                );
-                let hinted = false;
-                for (const character of typed) {
-                    await page.keyboard.type(character);
-                    hinted ||= await page.$eval('#Hint', (shown) => !shown.hidden);
-                }
-                assert.equal(await page.$eval(`#${field}`, (edit) => edit.value), after, at);
-                assert.equal(hinted, hint === 'yes', `${at}: the hint`);
+        rowsOf('key', table.key, async (row, state) => {
+            const { page } = state.opened;
+            await setFields(page, '13', '3');
+            await page.$eval('#Label5', (label) => (label.textContent = 'vänta!'));
+            await page.focus(`#${row.focus}`);
+            await select(page, 'Edit1', 0, 0);
+            await select(page, 'Edit2', 0, 0);
+            const { key, modifiers } = chord(row);
+            await pressKey(page, key, modifiers);
+            await settle(page);
+            const seen = await windowState(page);
+            assert.equal(seen.label5, row.pressed ? '286' : 'vänta!', 'Label5');
+            assert.equal(seen.box, null);
+            if (wrapsOut(row)) {
+                // Tab past either end leaves the window for the browser. MiniBrowser's
+                // toolbar takes no focus: WebKit gives it back to the page at its other
+                // end at once, where the table's window wraps to. Firefox then sends the
+                // page no more keys: a new page.
+                if (kind === 'webkit') assert.equal(seen.focus, row.focusAfter);
+                else assert.ok(!tabStops.includes(seen.focus), 'leaves the window');
+                await reopen(state);
+                return;
             }
-            for (const row of table.paste) {
-                const [field, before, pasted, after] = row.fields;
-                // Firefox's clipboard hands a page its text without the NULs, so the page
-                // never learns where one stood.
-                if (kind === 'firefox' && pasted.includes('\0')) {
-                    t.diagnostic(`behaviour.tsv:${row.line} skipped: Firefox drops a pasted NUL`);
-                    continue;
-                }
-                await copyToClipboard(page, pasted);
-                await page.$eval(`#${field}`, (edit, value) => (edit.value = value), before);
-                await page.focus(`#${field}`);
+            assert.equal(seen.focus, row.focusAfter, 'the focus');
+            if (row.focusAfter !== row.focus && isField(row.focusAfter)) {
+                const value = await page.$eval(`#${row.focusAfter}`, (edit) => edit.value);
+                assert.equal(await selection(page, row.focusAfter), value, 'the whole text');
+            }
+        });
+
+        rowsOf('type', table.type, async (row, { opened: { page } }) => {
+            await page.$eval('#Hint', (shown) => (shown.hidden = true));
+            await page.$eval(`#${row.field}`, (edit, value) => (edit.value = value), row.before);
+            await page.focus(`#${row.field}`);
+            await select(page, row.field, row.before.length, row.before.length);
+            let hinted = false;
+            for (const character of row.typed) {
+                await page.keyboard.type(character);
+                hinted ||= await page.$eval('#Hint', (shown) => !shown.hidden);
+            }
+            assert.equal(await page.$eval(`#${row.field}`, (edit) => edit.value), row.after);
+            assert.equal(hinted, row.hint, 'the hint');
+        });
+
+        rowsOf(
+            'paste',
+            table.paste,
+            async (row, { opened: { page } }) => {
+                await copyToClipboard(page, row.pasted);
+                await page.$eval(
+                    `#${row.field}`,
+                    (edit, value) => (edit.value = value),
+                    row.before,
+                );
+                await page.focus(`#${row.field}`);
                 await pressKey(page, 'KeyA', ['Control']);
                 await pressKey(page, 'KeyV', ['Control']);
-                assert.equal(
-                    await page.$eval(`#${field}`, (edit) => edit.value),
-                    after,
-                    `behaviour.tsv:${row.line}`,
-                );
+                assert.equal(await page.$eval(`#${row.field}`, (edit) => edit.value), row.after);
+            },
+            {
+                // Firefox's clipboard hands a page its text without the NULs, so the page
+                // never learns where one stood.
+                skipRow: (row) =>
+                    kind === 'firefox' && row.pasted.includes('\0')
+                        ? 'Firefox drops a pasted NUL'
+                        : undefined,
+            },
+        );
+
+        rowsOf('copy', table.copy, async (row, state) => {
+            if (row.n === null) await reopen(state);
+            const { page } = state.opened;
+            if (row.n !== null) {
+                await setFields(page, row.n, row.k);
+                await clickButton1(page);
             }
-            assertNoProblems();
-            await close();
+            const expected = row.copied ?? 'earlier';
+
+            await copyToClipboard(page, 'earlier');
+            await page.focus('#Button1');
+            await page.click('#Label5', { button: 'right' });
+            await settle(page); // the menu takes the focus a frame after it appears
+            const item = await page.evaluate(() => ({
+                open: !document.getElementById('AnswerMenu').hidden,
+                text: document.getElementById('CopyCommand').textContent,
+                greyed:
+                    document.getElementById('CopyCommand').getAttribute('aria-disabled') === 'true',
+            }));
+            assert.deepEqual(item, { open: true, text: 'Kopiera', greyed: !row.offered });
+            if (row.offered) await page.click('#CopyCommand');
+            else await pressKey(page, 'Escape');
+            assert.equal(await clipboardText(page), expected, 'by the menu');
+
+            await copyToClipboard(page, 'earlier');
+            await page.focus('#Button1');
+            await pressKey(page, 'KeyC', ['Control']);
+            assert.equal(await clipboardText(page), expected, 'by Ctrl+C');
         });
 
-        it('copies the answer as the table says, by the menu and by Ctrl+C', async () => {
-            let opened = null;
-            for (const row of table.copy) {
-                const [n, k, offered, copied] = row.fields;
-                const at = `behaviour.tsv:${row.line}`;
-                if (row.raw[0] === '-') {
-                    if (opened !== null) {
-                        opened.assertNoProblems();
-                        await opened.close();
-                    }
-                    opened = await openPage(await browserFor('sv-SE'), site.url);
-                    await waitForModule(opened.page);
-                } else {
-                    await setFields(opened.page, n, k);
-                    await clickButton1(opened.page);
-                }
-                const { page } = opened;
-                const expected = row.raw[3] === '-' ? 'earlier' : copied;
+        rowsOf('start', table.start, async (row, state) => {
+            await reopen(state);
+            const { page } = state.opened;
+            const seen = await windowState(page);
+            assert.equal(seen.focus, row.focus, 'the focus');
+            assert.equal(await selection(page, row.focus), row.selected, 'the selection');
+            assert.deepEqual([seen.n, seen.k, seen.label5], [row.n, row.k, row.label5]);
+        });
 
-                await copyToClipboard(page, 'earlier');
-                await page.focus('#Button1');
-                await page.click('#Label5', { button: 'right' });
-                await settle(page); // the menu takes the focus a frame after it appears
-                const item = await page.evaluate(() => ({
-                    open: !document.getElementById('AnswerMenu').hidden,
-                    text: document.getElementById('CopyCommand').textContent,
-                    greyed:
-                        document.getElementById('CopyCommand').getAttribute('aria-disabled') ===
-                        'true',
-                }));
-                assert.deepEqual(
-                    item,
-                    { open: true, text: 'Kopiera', greyed: offered === 'greyed' },
-                    at,
-                );
-                if (offered === 'enabled') await page.click('#CopyCommand');
-                else await pressKey(page, 'Escape');
-                assert.equal(await clipboardText(page), expected, `${at}: by the menu`);
+        rowsOf('click', table.click, async (row, { opened: { page } }) => {
+            await setFields(page, '13', '3');
+            await page.focus(`#${row.focus}`);
+            if (isField(row.focus)) await page.$eval(`#${row.focus}`, (edit) => edit.select());
+            await page.click(`#${row.component}`);
+            await settle(page);
+            assert.equal((await windowState(page)).focus, row.focusAfter, 'the focus');
+            if (isField(row.focusAfter))
+                assert.equal(await selection(page, row.focusAfter), row.selected, 'the selection');
+        });
 
-                await copyToClipboard(page, 'earlier');
-                await page.focus('#Button1');
-                await pressKey(page, 'KeyC', ['Control']);
-                assert.equal(await clipboardText(page), expected, `${at}: by Ctrl+C`);
-            }
-            opened.assertNoProblems();
-            await opened.close();
+        rowsOf('look', table.look, async (row, state) => {
+            const { page } = state.opened;
+            await page.focus(`#${row.focus}`);
+            const { key, modifiers } = chord(row);
+            await pressKey(page, key, modifiers);
+            await settle(page);
+            assert.equal(await defaultLook(page), row.default, 'the default look');
+            if (wrapsOut(row)) await reopen(state);
+        });
+
+        rowsOf(
+            'close',
+            table.close,
+            async (row, { opened: { page } }) => {
+                await setFields(page, '13', '3');
+                await clickButton1(page);
+                await setFields(page, row.n, row.k);
+                const opened = await clickButton1(page);
+                assert.equal(opened.box?.caption, 'n över k', 'the box');
+                assert.equal(opened.box.icon, row.box === 'error', 'the icon');
+                assert.equal(opened.focus, 'BoxOk');
+                assert.ok(await page.$eval('#Box', (box) => box.matches(':modal')), 'modal');
+                await closeWays[row.way](page);
+                await settle(page);
+                const closed = await windowState(page);
+                assert.equal(closed.box, null, 'closed');
+                assert.equal(closed.focus, 'Button1', 'the focus back on the button');
+                assert.deepEqual([closed.n, closed.k, closed.label5], [row.n, row.k, '286']);
+            },
+            { skipRow: (row) => noCloseWay[row.way] },
+        );
+
+        rowsOf('fieldcopy', table.fieldcopy, async (row, { opened: { page } }) => {
+            await setFields(page, '13', '3');
+            await clickButton1(page);
+            await copyToClipboard(page, 'earlier');
+            await page.$eval(`#${row.field}`, (edit, value) => (edit.value = value), row.text);
+            await page.focus(`#${row.field}`);
+            await select(page, row.field, row.from, row.to);
+            await pressKey(page, 'KeyC', ['Control']);
+            const seen = await windowState(page);
+            assert.equal(seen.focus, row.field, 'the focus');
+            assert.equal(seen.label5, '286', 'Label5');
+            assert.equal(await page.$eval(`#${row.field}`, (edit) => edit.value), row.text);
+            assert.equal(await clipboardText(page), row.copied, 'copied');
+        });
+
+        rowsOf('region', table.region, async (row, { opened: { page } }) => {
+            const browser = await browserFor('sv-SE');
+            await changeLanguage(browser, page, languageOf[row.from]);
+            await setFields(page, row.n, row.k);
+            assert.equal((await clickButton1(page)).label5, row.before, 'before the change');
+            await changeLanguage(browser, page, languageOf[row.to]);
+            assert.equal((await windowState(page)).label5, row.before, 'not redrawn');
+            assert.equal((await clickButton1(page)).label5, row.after, 'at the next press');
         });
     });
 }

@@ -4,10 +4,10 @@
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
+    changeLanguage,
     clickButton1,
     copyToClipboard,
     pressKey,
-    setChromiumLanguage,
     setFields,
     settle,
     waitForModule,
@@ -15,20 +15,6 @@ import {
     withPage,
 } from './support/harness.mjs';
 import { describeEachBrowser } from './support/suite.mjs';
-
-async function changeLanguage(browser, page, language) {
-    if (browser.kind === 'chromium') {
-        await setChromiumLanguage(page, language);
-    } else {
-        // Firefox's languages are a preference that a page's driver cannot change: the
-        // page sees the new list as the browser would give it.
-        await page.evaluate((value) => {
-            Object.defineProperty(navigator, 'languages', { value: [value], configurable: true });
-        }, language);
-    }
-    // Neither browser sends languagechange for a change made by its driver.
-    await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
-}
 
 await describeEachBrowser('input and focus', (suite) => {
     const { kind } = suite;

@@ -1,15 +1,17 @@
 // The window's behaviour table (form/tests/behaviour.tsv) replayed through the Win32
-// window with real input: every press with its box and announcement, every key with the
-// focus and press it causes, typing, pasting and copying.
+// window with real input, each row a GoogleTest case of its own: the comparisons are the
+// table's replay (form/tests/behaviourreplay.h), and this file is its driver, which does
+// what a user does through SendInput and reads the window back.
 #include "win32/tests/windowtest.h"
 
+#include "form/tests/behaviourreplay.h"
 #include "form/tests/behaviourtable.h"
-#include "form/texts.h"
 #include "win32/answercopy.h"
 #include "win32/winapi.h"
 
 #include <commctrl.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,14 +19,10 @@
 using namespace vessmar;
 using namespace vessmar::win32;
 using namespace vessmar::win32::test;
-using vessmar::behaviour::narrow;
 
 namespace {
 
-std::string where(int line) {
-    return "behaviour.tsv:" + std::to_string(line);
-}
-
+// The tests' own map of the table's keys to virtual keys: the inverse of the program's.
 WORD virtualKey(Key key) {
     switch (key) {
     case Key::Enter:
@@ -62,164 +60,267 @@ std::vector<WORD> modifierKeys(Modifiers held) {
     return keys;
 }
 
-class BehaviourReplay : public WindowTest {
-protected:
-    HWND handleOf(const std::string &name) {
+CloseBy closeBy(behaviour::CloseWay way) {
+    switch (way) {
+    case behaviour::CloseWay::Ok:
+        return CloseBy::okButton;
+    case behaviour::CloseWay::Enter:
+        return CloseBy::enter;
+    case behaviour::CloseWay::Space:
+        return CloseBy::space;
+    case behaviour::CloseWay::Escape:
+        return CloseBy::escape;
+    case behaviour::CloseWay::TitleBar:
+        return CloseBy::closeMessage;
+    case behaviour::CloseWay::AltF4:
+        break;
+    }
+    return CloseBy::altF4;
+}
+
+behaviour::SeenBox seen(const SeenBox &box) {
+    std::vector<std::u16string> buttons;
+    for (const std::wstring &button : box.buttons)
+        buttons.push_back(win32::utf16(button));
+    const std::wstring closedMark = L" (did not close)";
+    const bool forced =
+        box.caption.size() >= closedMark.size() && box.caption.ends_with(closedMark);
+    const std::wstring caption =
+        forced ? box.caption.substr(0, box.caption.size() - closedMark.size()) : box.caption;
+    return {win32::utf16(caption),
+            win32::utf16(box.text),
+            buttons,
+            box.hasIcon,
+            box.owner == Form2->handle() && box.ownerDisabled,
+            !forced};
+}
+
+// The Win32 window as the replay drives it.
+class Win32Driver : public behaviour::Driver {
+public:
+    Win32Driver() { newWindow(); }
+    Win32Driver(const Win32Driver &) = delete;
+    Win32Driver &operator=(const Win32Driver &) = delete;
+    ~Win32Driver() override { closeMainWindow(); }
+
+    void newWindow() override {
+        if (Form2 != nullptr)
+            closeMainWindow();
+        if (!openMainWindow())
+            ADD_FAILURE() << "the window did not become active with the focus in Edit1";
+    }
+    void useSeparator(std::u16string_view symbol) override {
+        if (symbol == separator)
+            return;
+        separator = symbol;
+        setting.reset();
+        setting.emplace(wide(symbol).c_str());
+        // The system's notice of changed regional settings.
+        SendMessageW(Form2->handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    }
+    void setFields(std::u16string_view n, std::u16string_view k) override {
+        Form2->Edit1.setText(n);
+        Form2->Edit2.setText(k);
+    }
+    void setText(std::string_view field, std::u16string_view text) override {
+        edit(field).setText(text);
+    }
+    void setLabel5(std::u16string_view caption) override { Form2->Label5.setCaption(caption); }
+    void select(std::string_view field, std::size_t from, std::size_t to) override {
+        SendMessageW(handle(field), EM_SETSEL, from, static_cast<LPARAM>(to));
+    }
+    void focus(std::string_view name) override {
+        SetFocus(handle(name));
+        pump();
+    }
+    void setClipboard(std::u16string_view text) override {
+        EXPECT_TRUE(copyText(Form2->handle(), text));
+    }
+    // Hides the balloons, and watches for the next one from here on.
+    void hideHint() override {
+        for (HWND field : {Form2->Edit1.handle(), Form2->Edit2.handle()})
+            SendMessageW(field, EM_HIDEBALLOONTIP, 0, 0);
+        pump();
+        balloons.reset();
+        balloons.emplace();
+    }
+
+    std::vector<behaviour::SeenBox> clickButton1(behaviour::CloseWay way) override {
+        return converted(withBoxes([] { clickAt(Form2->Button1.handle()); }, closeBy(way)));
+    }
+    std::string cannotClose(behaviour::Box box, behaviour::CloseWay way) override {
+        // Wine's task dialog takes IDCANCEL only from a button of its own; Windows closes
+        // it, as the dialog allows cancellation.
+        if (box == behaviour::Box::Order && way == behaviour::CloseWay::Escape && runningOnWine())
+            return "Wine's task dialog ignores Esc";
+        return "";
+    }
+    void click(std::string_view name) override {
+        clickAt(handle(name));
+        pump();
+    }
+    std::vector<behaviour::SeenBox> pressKey(Key key, Modifiers held) override {
+        const std::vector<WORD> modifiers = modifierKeys(held);
+        auto boxes = withBoxes([&] {
+            std::vector<INPUT> inputs;
+            auto add = [&](WORD code, bool up) {
+                INPUT input{};
+                input.type = INPUT_KEYBOARD;
+                input.ki.wVk = code;
+                input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+                inputs.push_back(input);
+            };
+            for (WORD modifier : modifiers)
+                add(modifier, false);
+            add(virtualKey(key), false);
+            add(virtualKey(key), true);
+            for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
+                add(*modifier, true);
+            SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        });
+        pump();
+        return converted(boxes);
+    }
+    // A key event that carries the character itself, as a keyboard layout or an input
+    // method delivers it.
+    void type(char16_t character) override {
+        typeText(std::u16string_view(&character, 1));
+        pump();
+    }
+    void paste() override {
+        pressKeys('V', {VK_CONTROL});
+        pump();
+    }
+    std::optional<behaviour::SeenMenu> copyByMenu() override {
+        std::optional<SeenMenu> menu;
+        {
+            // Kopiera clicked where it can be chosen; the watcher closes a menu whose
+            // item is greyed with Esc.
+            MenuWatcher watcher(MenuAction::clickItem);
+            clickPoint(middleOf(Form2->Label5.handle()), true);
+            pumpUntil([&] { return watcher.done(); }, 5000);
+            menu = watcher.finish();
+        }
+        pump();
+        if (!menu)
+            return std::nullopt;
+        behaviour::SeenMenu seenMenu;
+        for (std::size_t i = 0; i < menu->items.size(); ++i) {
+            seenMenu.items.push_back(win32::utf16(menu->items[i]));
+            seenMenu.enabled.push_back(i >= menu->grayed.size() || !menu->grayed[i]);
+        }
+        return seenMenu;
+    }
+
+    std::string focused() override {
+        const HWND focus = GetFocus();
+        for (const char *name : {"Edit1", "Edit2", "Button1"})
+            if (focus == handle(name))
+                return name;
+        return "";
+    }
+    std::u16string text(std::string_view field) override { return textOf(handle(field)); }
+    std::u16string selectedText(std::string_view field) override {
+        const auto [start, end] = selectionOf(handle(field));
+        const std::u16string all = textOf(handle(field));
+        return start < end && end <= all.size() ? all.substr(start, end - start) : u"";
+    }
+    std::u16string label5() override { return textOf(Form2->Label5.handle()); }
+    bool windowEnabled() override { return IsWindowEnabled(Form2->handle()) != FALSE; }
+    bool windowVisible() override { return IsWindowVisible(Form2->handle()) != FALSE; }
+    bool defaultLook() override { return Form2->Button1.hasDefaultLook(); }
+    // The balloon as a field is asked for it since hideHint, its title over its text
+    // (Wine's edit control takes the request and draws nothing); where the system draws
+    // it, it must be on the screen too.
+    std::optional<std::u16string> hint() override {
+        if (!balloons || balloons->shown.empty())
+            return std::nullopt;
+        if (!runningOnWine() && visibleWindowOf(GetCurrentThreadId(), TOOLTIPS_CLASSW) == nullptr)
+            return std::nullopt;
+        const SeenBalloon &balloon = balloons->shown.back();
+        return balloon.title + u"\n" + balloon.text;
+    }
+    std::string cannotSeeHint() override { return ""; }
+    std::u16string clipboard() override { return clipboardText(); }
+    std::vector<std::u16string> announced() override {
+        pump();
+        std::vector<std::u16string> heard;
+        for (const LiveEvent &event : liveEvents)
+            heard.push_back(event.text);
+        return heard;
+    }
+    void clearAnnounced() override { liveEvents.clear(); }
+    bool waitUntil(const std::function<bool()> &done) override { return pumpUntil(done); }
+
+private:
+    static HWND handle(std::string_view name) {
         if (name == "Edit1")
-            return form().Edit1.handle();
+            return Form2->Edit1.handle();
         if (name == "Edit2")
-            return form().Edit2.handle();
-        return form().Button1.handle();
+            return Form2->Edit2.handle();
+        return Form2->Button1.handle();
     }
-    TEdit &fieldNamed(const std::string &name) {
-        return name == "Edit1" ? form().Edit1 : form().Edit2;
+    static TEdit &edit(std::string_view name) {
+        return name == "Edit1" ? Form2->Edit1 : Form2->Edit2;
+    }
+    static std::vector<behaviour::SeenBox> converted(const std::vector<SeenBox> &boxes) {
+        std::vector<behaviour::SeenBox> out;
+        for (const SeenBox &box : boxes)
+            out.push_back(seen(box));
+        return out;
     }
 
-    // A real click on Beräkna; every box that opens is read and closed with OK.
-    std::vector<SeenBox> clickButton1() {
-        return withBoxes([&] { clickAt(form().Button1.handle()); });
-    }
-
+    std::u16string separator;
+    std::optional<DecimalSymbolSetting> setting;
+    std::optional<BalloonWatch> balloons;
     const LiveEventHook hook;
 };
 
-TEST_F(BehaviourReplay, presses) {
-    ASSERT_TRUE(hook);
-    std::optional<DecimalSymbolSetting> separator;
-    std::u16string current;
-    for (const behaviour::Press &row : behaviour::table().presses) {
-        SCOPED_TRACE(where(row.line));
-        if (row.separator != current) {
-            separator.reset();
-            separator.emplace(wide(row.separator).c_str());
-            Application->readRegionalFormat();
-            current = row.separator;
-        }
-        setFields(row.n, row.k);
-        const std::u16string before = label5();
-        liveEvents.clear();
-        const std::vector<SeenBox> boxes = clickButton1();
-        if (row.announced) {
-            EXPECT_TRUE(pumpUntil([] { return !liveEvents.empty(); })) << "no announcement";
-        }
-        pump();
-
-        EXPECT_EQ(narrow(label5()), narrow(row.label5.value_or(before)));
-        ASSERT_EQ(boxes.size(), row.box == behaviour::Press::Box::None ? 0u : 1u);
-        if (!boxes.empty()) {
-            EXPECT_EQ(boxes[0].text, wide(row.boxText));
-            EXPECT_EQ(boxes[0].caption, L"n över k");
-            EXPECT_EQ(boxes[0].buttons, std::vector<std::wstring>{L"OK"});
-            EXPECT_EQ(boxes[0].hasIcon, row.box == behaviour::Press::Box::Error);
-            EXPECT_EQ(boxes[0].owner, form().handle());
-            EXPECT_TRUE(boxes[0].ownerDisabled);
-        }
-        ASSERT_EQ(liveEvents.size(), row.announced ? 1u : 0u);
-        if (row.announced) {
-            EXPECT_EQ(narrow(liveEvents[0].text), narrow(*row.announced));
-        }
-        // Afterwards the window is as it was, enabled, the focus on the button.
-        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Button1.handle(); }));
-        EXPECT_TRUE(IsWindowEnabled(form().handle()));
-        EXPECT_EQ(textOf(form().Edit1.handle()), row.n);
-        EXPECT_EQ(textOf(form().Edit2.handle()), row.k);
+// The rows of one kind, each a case named by its line, replayed one after another in one
+// window that the kind's cases share.
+template <class Row> class Replay : public testing::TestWithParam<Row> {
+public:
+    static void SetUpTestSuite() {
+        driver = std::make_unique<Win32Driver>();
+        driver->useSeparator(u",");
     }
-}
+    static void TearDownTestSuite() { driver.reset(); }
 
-TEST_F(BehaviourReplay, keys) {
-    for (const behaviour::KeyStroke &row : behaviour::table().keys) {
-        SCOPED_TRACE(where(row.line) + " " + row.chord + " on " + row.focus);
-        setFields(u"13", u"3");
-        form().Label5.setCaption(u"vänta!");
-        for (const HWND field : {form().Edit1.handle(), form().Edit2.handle()})
-            SendMessageW(field, EM_SETSEL, 0, 0);
-        SetFocus(handleOf(row.focus));
-        pump();
-        const std::vector<SeenBox> boxes =
-            withBoxes([&] { pressKeys(virtualKey(row.key), modifierKeys(row.modifiers)); });
-        pump();
-        EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(GetFocus(), handleOf(row.focusAfter));
-        if (row.focusAfter != row.focus && row.focusAfter != "Button1") {
-            const auto [start, end] = selectionOf(handleOf(row.focusAfter));
-            EXPECT_EQ(start, 0u);
-            EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(handleOf(row.focusAfter))))
-                << "the whole text selected";
-        }
-        EXPECT_TRUE(label5() == (row.pressed ? u"286" : u"vänta!")) << narrow(label5());
-        EXPECT_TRUE(IsWindowVisible(form().handle()));
+protected:
+    void replayRow() {
+        const Row &row = this->GetParam();
+        ASSERT_NE(driver, nullptr);
+        const behaviour::Result result = behaviour::replay(row, *driver);
+        if (!result.skipped.empty())
+            GTEST_SKIP() << result.skipped;
+        EXPECT_TRUE(result.failures.empty()) << behaviour::report(row.line, result);
     }
-}
+    static inline std::unique_ptr<Win32Driver> driver;
+};
 
-TEST_F(BehaviourReplay, typing) {
-    for (const behaviour::Typing &row : behaviour::table().typing) {
-        SCOPED_TRACE(where(row.line));
-        TEdit &field = fieldNamed(row.field);
-        SetFocus(field.handle());
-        field.setText(row.before);
-        const auto end = static_cast<WPARAM>(row.before.size());
-        SendMessageW(field.handle(), EM_SETSEL, end, static_cast<LPARAM>(end));
-        SendMessageW(field.handle(), EM_HIDEBALLOONTIP, 0, 0);
-        pump();
-        const BalloonWatch balloons;
-        typeText(row.typed);
-        pump();
-        EXPECT_EQ(narrow(field.text()), narrow(row.after));
-        // The balloon as the field is asked for it (Wine's edit control takes the request
-        // and draws nothing), and on the screen where the system draws it; its texts are
-        // checked in window_test.cpp.
-        EXPECT_EQ(!balloons.shown.empty(), row.hint);
-        if (!runningOnWine()) {
-            EXPECT_EQ(visibleWindowOf(GetCurrentThreadId(), TOOLTIPS_CLASSW) != nullptr, row.hint);
-        }
+struct ByLine {
+    template <class Row> std::string operator()(const testing::TestParamInfo<Row> &info) const {
+        return "line" + std::to_string(info.param.line);
     }
-}
+};
 
-TEST_F(BehaviourReplay, pastes) {
-    for (const behaviour::Paste &row : behaviour::table().pastes) {
-        SCOPED_TRACE(where(row.line));
-        TEdit &field = fieldNamed(row.field);
-        SetFocus(field.handle());
-        field.setText(row.before);
-        field.selectAll();
-        ASSERT_TRUE(copyText(form().handle(), row.pasted));
-        pressKeys('V', {VK_CONTROL});
-        pump();
-        EXPECT_EQ(narrow(field.text()), narrow(row.after));
-    }
-}
+#define VESSMAR_REPLAY(Suite, Row, rows)                                                           \
+    using Suite = Replay<behaviour::Row>;                                                          \
+    TEST_P(Suite, asTheTableSays) {                                                                \
+        replayRow();                                                                               \
+    }                                                                                              \
+    INSTANTIATE_TEST_SUITE_P(Table, Suite, testing::ValuesIn(behaviour::table().rows), ByLine())
 
-TEST_F(BehaviourReplay, copies) {
-    const DecimalSymbolSetting comma(L","); // the copies' answers are written with ","
-    Application->readRegionalFormat();
-    for (const behaviour::Copy &row : behaviour::table().copies) {
-        SCOPED_TRACE(where(row.line));
-        if (!row.n) {
-            TearDown();
-            SetUp();
-            Application->readRegionalFormat();
-        } else {
-            setFields(*row.n, *row.k);
-            clickButton1();
-        }
-        const std::u16string copied = row.copied.value_or(untouched);
-
-        // "Kopiera" in the answer's menu, clicked where it can be chosen.
-        ASSERT_TRUE(copyText(form().handle(), untouched));
-        const std::optional<SeenMenu> menu =
-            useAnswerMenu(row.offered ? MenuAction::clickItem : MenuAction::escape);
-        ASSERT_TRUE(menu.has_value()) << "no menu";
-        ASSERT_EQ(menu->items, std::vector<std::wstring>{wide(copyCommand)});
-        EXPECT_EQ(menu->grayed, std::vector<bool>{!row.offered});
-        EXPECT_EQ(narrow(clipboardText()), narrow(copied)) << "by the menu";
-
-        // The copy keys on the button.
-        ASSERT_TRUE(copyText(form().handle(), untouched));
-        SetFocus(form().Button1.handle());
-        pressKeys('C', {VK_CONTROL});
-        pump();
-        EXPECT_EQ(narrow(clipboardText()), narrow(copied)) << "by Ctrl+C";
-    }
-}
+VESSMAR_REPLAY(StartRows, Start, starts);
+VESSMAR_REPLAY(PressRows, Press, presses);
+VESSMAR_REPLAY(KeyRows, KeyStroke, keys);
+VESSMAR_REPLAY(TypingRows, Typing, typing);
+VESSMAR_REPLAY(PasteRows, Paste, pastes);
+VESSMAR_REPLAY(CopyRows, Copy, copies);
+VESSMAR_REPLAY(ClickRows, Click, clicks);
+VESSMAR_REPLAY(LookRows, Look, looks);
+VESSMAR_REPLAY(CloseRows, Closing, closings);
+VESSMAR_REPLAY(FieldCopyRows, FieldCopy, fieldCopies);
+VESSMAR_REPLAY(RegionRows, RegionalChange, regionalChanges);
 
 } // namespace

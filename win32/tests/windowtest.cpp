@@ -260,6 +260,9 @@ void BoxWatcher::watch() {
         case CloseBy::enter:
             pressKeys(VK_RETURN);
             break;
+        case CloseBy::space:
+            pressKeys(VK_SPACE);
+            break;
         case CloseBy::escape:
             pressKeys(VK_ESCAPE);
             break;
@@ -583,7 +586,7 @@ void expectLayoutAt(TForm2 &form, int dpi) {
 
 // --- The fixture -------------------------------------------------------------------------
 
-void WindowTest::SetUp() {
+bool openMainWindow() {
     static TApplication application;
     static const bool initialized = [] {
         Application->Initialize();
@@ -593,20 +596,29 @@ void WindowTest::SetUp() {
     Application->Title = u"n över k";
     Application->readRegionalFormat();
     Application->CreateForm(Form2);
-    ASSERT_NE(Form2, nullptr);
-    form().showFirst(SW_SHOWNORMAL);
-    SetForegroundWindow(form().handle());
-    ASSERT_TRUE(pumpUntil([this] {
-        return GetForegroundWindow() == form().handle() && GetFocus() == form().Edit1.handle();
-    })) << "the window did not become active with the focus in Edit1";
+    if (Form2 == nullptr)
+        return false;
+    Form2->showFirst(SW_SHOWNORMAL);
+    SetForegroundWindow(Form2->handle());
+    return pumpUntil([] {
+        return GetForegroundWindow() == Form2->handle() && GetFocus() == Form2->Edit1.handle();
+    });
 }
 
-void WindowTest::TearDown() {
+void closeMainWindow() {
     Application->destroyMainForm();
     pump();
     MSG quit;
     while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+}
+
+void WindowTest::SetUp() {
+    ASSERT_TRUE(openMainWindow()) << "the window did not become active with the focus in Edit1";
+}
+
+void WindowTest::TearDown() {
+    closeMainWindow();
 }
 
 void WindowTest::setFields(std::u16string_view n, std::u16string_view k) {

@@ -82,7 +82,7 @@ struct SeenBox {
     bool ownerDisabled = false;
 };
 
-enum class CloseBy { okButton, enter, escape, altF4, closeMessage };
+enum class CloseBy { okButton, enter, space, escape, altF4, closeMessage };
 
 // Watches the calling (GUI) thread for boxes from another thread; reads every box that
 // appears and closes it the chosen way. `finish` stops it and returns what it saw.
@@ -257,6 +257,11 @@ win32::TControl *controlNamed(TForm2 &form, const char *name);
 void expectLayoutAt(TForm2 &form, int dpi);
 
 // --- The fixture -------------------------------------------------------------------------
+
+// Creates the main window as the program does and shows it normally; returns whether it
+// became active with the focus in Edit1. closeMainWindow destroys it again.
+bool openMainWindow();
+void closeMainWindow();
 
 // Every test gets a new main window, shown normally, active, with the focus in Edit1,
 // and an application object whose Title is the program's.

@@ -161,6 +161,21 @@ export async function setChromiumLanguage(page, language) {
     return session;
 }
 
+// Changes the page's languages, as the browser's settings would, and tells the page (no
+// browser fires languagechange for a change its driver makes). Firefox's and WebKit's
+// languages are read at launch and cannot be changed by a page's driver: the page sees
+// the new list as the browser would give it.
+export async function changeLanguage(browser, page, language) {
+    if (browser.kind === 'chromium') {
+        await setChromiumLanguage(page, language);
+    } else {
+        await page.evaluate((value) => {
+            Object.defineProperty(navigator, 'languages', { value: [value], configurable: true });
+        }, language);
+    }
+    await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
+}
+
 // Opens the site in a fresh browser context (no service worker, no cache from earlier
 // tests). `problems` collects console errors, page errors, CSP violations and requests
 // to any other origin; the test ends with assertNoProblems(), which fails on any of them
