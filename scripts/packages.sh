@@ -5,8 +5,9 @@
 BUILD_PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation"
 # The real program's tests drive it with X input (xdotool), read the X clipboard (xclip)
 # and listen to the screen reader Orca on its own accessibility bus (at-spi2-core);
-# clang-tidy checks the sources (scripts/tidy.sh).
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libx11-dev xvfb xauth desktop-file-utils appstream
+# clang-tidy checks the sources (scripts/tidy.sh); the behaviour table's reader writes
+# JSON with nlohmann's library (on every target that builds the tests).
+TEST_PACKAGES="libgtest-dev libbenchmark-dev nlohmann-json3-dev libx11-dev xvfb xauth desktop-file-utils appstream
     xdotool xclip orca at-spi2-core clang-tidy"
 # The other targets: clang, Debian's cross compilers, GoogleTest's sources to build for
 # them, qemu-user and 64-bit Wine to run what they build, nsis for the Windows installer,
@@ -20,7 +21,8 @@ CROSS_PACKAGES="clang clang-tidy googletest g++-i686-linux-gnu g++-aarch64-linux
 # in headless Chromium and Firefox ESR, and in WebKitGTK's MiniBrowser through its
 # WebDriver on a private X server and D-Bus session, its window given the focus with
 # xdotool (npm comes with Node.js; see ensureNode); and with the screen reader Orca in
-# Chromium and Firefox on a private X server.
+# Chromium and Firefox on a private X server. nlohmann's JSON library writes the page's
+# data and the behaviour table for the page's tests.
 WEB_PACKAGES="cmake ninja-build emscripten node-acorn nlohmann-json3-dev librsvg2-bin python3
     python3-jinja2"
 # The release (scripts/release.sh and its test): osslsigncode signs the Windows programs,
