@@ -150,6 +150,7 @@ TEST_P(StartRow, isTheLayoutsStart) {
     EXPECT_EQ(narrow(row.n), narrow(text("Edit1")));
     EXPECT_EQ(narrow(row.k), narrow(text("Edit2")));
     EXPECT_EQ(narrow(row.label5), narrow(text("Label5")));
+    EXPECT_EQ(row.defaultLook, row.focus == "Button1");
 }
 INSTANTIATE_TEST_SUITE_P(Table, StartRow, testing::ValuesIn(behaviour::table().starts), ByLine());
 

@@ -87,7 +87,8 @@ json tableJson(const Table &table) {
                           {"selected", text(row.selected)},
                           {"n", text(row.n)},
                           {"k", text(row.k)},
-                          {"label5", text(row.label5)}});
+                          {"label5", text(row.label5)},
+                          {"default", row.defaultLook}});
     auto &clicks = out["click"] = json::array();
     for (const Click &row : table.clicks)
         clicks.push_back({{"line", row.line},

@@ -184,6 +184,9 @@ Result replay(const Start &row, Driver &driver) {
     check.equal(driver.text("Edit1"), row.n, "Edit1");
     check.equal(driver.text("Edit2"), row.k, "Edit2");
     check.equal(driver.label5(), row.label5, "Label5");
+    check.holds(driver.defaultLook() == row.defaultLook, row.defaultLook
+                                                             ? "Button1 without the default look"
+                                                             : "Button1 with the default look");
     return check.result;
 }
 

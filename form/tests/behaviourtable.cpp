@@ -158,7 +158,7 @@ struct Kind {
     std::size_t fields;
 };
 constexpr Kind kinds[] = {{"press", 7}, {"key", 5},       {"type", 6},  {"paste", 5},
-                          {"copy", 5},  {"start", 6},     {"click", 5}, {"look", 4},
+                          {"copy", 5},  {"start", 7},     {"click", 5}, {"look", 4},
                           {"close", 5}, {"fieldcopy", 6}, {"region", 7}};
 
 void readRow(Table &table, const std::vector<std::string> &f, int line) {
@@ -189,8 +189,8 @@ void readRow(Table &table, const std::vector<std::string> &f, int line) {
         table.copies.push_back({line, unlessDash(f[1], "-", line), unlessDash(f[2], "-", line),
                                 f[3] == "enabled", unlessDash(f[4], "-", line)});
     } else if (kind == "start") {
-        table.starts.push_back(
-            {line, tabStop(f[1], line), text16(2), text16(3), text16(4), text16(5)});
+        table.starts.push_back({line, tabStop(f[1], line), text16(2), text16(3), text16(4),
+                                text16(5), yesNo(f[6], line)});
     } else if (kind == "click") {
         table.clicks.push_back(
             {line, tabStop(f[1], line), tabStop(f[2], line), tabStop(f[3], line), text16(4)});

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ enum class Box { None, Order, Error };
 
 // Each case keeps the line it stands on, for the messages of a failed replay.
 struct Press {
+    using Box = behaviour::Box;
     int line;
     std::u16string separator, n, k;
     std::optional<std::u16string> label5; // empty: unchanged
@@ -60,6 +62,7 @@ struct Start {
     int line;
     std::string focus;
     std::u16string selected, n, k, label5;
+    bool defaultLook;
 };
 
 // A left click into a component.
@@ -137,5 +140,14 @@ std::string narrow(std::u16string_view text);
 
 // "behaviour.tsv:LINE", as failures name a row.
 std::string where(int line);
+
+// A row as GoogleTest prints a case's parameter: its place in the table.
+template <class Row>
+requires requires(const Row &row) {
+    row.line;
+}
+void PrintTo(const Row &row, std::ostream *out) {
+    *out << where(row.line);
+}
 
 } // namespace vessmar::behaviour

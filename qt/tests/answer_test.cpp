@@ -106,16 +106,6 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), copies ? QStringLiteral("286") : untouched);
     }
 
-    void ctrlCInAFieldCopiesItsSelection() {
-        enter("13", "3");
-        QVERIFY(press().empty());
-        form->Edit1->setText(QStringLiteral("1234"));
-        form->Edit1->setFocus(Qt::TabFocusReason);
-        form->Edit1->setSelection(1, 2);
-        QTest::keyClick(form->Edit1, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("23"));
-    }
-
     void theRightClickLeavesFocusAndFieldsAndEscClosesTheMenu() {
         enter("13", "3");
         QVERIFY(press().empty());

@@ -181,6 +181,9 @@ private slots:
         QCOMPARE(Application->FormatSettings.DecimalSeparator, u',');
         Application->setDecimalSymbolSource([] { return std::nullopt; });
         QCOMPARE(Application->FormatSettings.DecimalSeparator, u'.');
+        // A symbol of more than one code unit cannot be the separator: "." stands in.
+        Application->setDecimalSymbolSource([] { return std::u16string(u"\u066B\u066B"); });
+        QCOMPARE(Application->FormatSettings.DecimalSeparator, u'.');
         // What Qt reads from the environment (LC_ALL=sv_SE.UTF-8 in this test's run).
         QCOMPARE(TApplication::systemDecimalSymbol(), std::optional<std::u16string>(u","));
     }

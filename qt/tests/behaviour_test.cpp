@@ -220,7 +220,12 @@ private:
     }
 
     static void close(QMessageBox *box, behaviour::CloseWay way) {
-        QWidget *focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+        // Keys go where the focus is once the box is active: its OK button.
+        const auto inBox = [box] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus != nullptr && (focus == box || box->isAncestorOf(focus));
+        };
+        QWidget *focused = QTest::qWaitFor(inBox, 2000) ? QApplication::focusWidget() : box;
         switch (way) {
         case behaviour::CloseWay::Ok:
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);

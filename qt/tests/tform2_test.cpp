@@ -1,6 +1,7 @@
-// The main window on Qt's offscreen platform: layout and scaling, focus, fields, boxes and
-// the answer label. The behaviour table (presses, keys, typing, copying) is replayed in
-// behaviour_test.cpp.
+// The main window on Qt's offscreen platform: layout and scaling, the fields, where the
+// boxes stand, and the answer label. The behaviour table (the start, presses, keys, clicks,
+// the default look, typing, copying, the boxes closed every way, a regional change) is
+// replayed in behaviour_test.cpp.
 #include "calc/formatsettings.h"
 #include "qt/tests/support/windowtest.h"
 
@@ -196,27 +197,6 @@ private slots:
         }
     }
 
-    void startsInTheNFieldWithItsTextSelected() {
-        QCOMPARE(QApplication::focusWidget(), form->Edit1);
-        QCOMPARE(form->Edit1->selectedText(), QStringLiteral("35"));
-        QCOMPARE(form->Edit2->text(), QStringLiteral("7"));
-        QCOMPARE(form->Label5->text(), QStringLiteral("vänta!"));
-    }
-
-    void aMouseClickIntoAFieldDoesNotSelect() {
-        QTest::mouseClick(form->Edit2, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), form->Edit2);
-        QVERIFY(form->Edit2->selectedText().isEmpty());
-    }
-
-    void theButtonLooksDefaultExactlyWhileFocused() {
-        QVERIFY(!form->Button1->isDefault());
-        form->Button1->setFocus(Qt::TabFocusReason);
-        QVERIFY(form->Button1->isDefault());
-        QTest::keyClick(form->Button1, Qt::Key_Tab);
-        QVERIFY(!form->Button1->isDefault());
-    }
-
     // The typing rule itself, and pasting, are replayed from the behaviour table; here,
     // the ways Qt delivers typed text besides plain key presses.
     void typedTextIsFilteredFromAltKeysAndInputMethodsToo() {
@@ -281,17 +261,16 @@ private slots:
         QVERIFY(form->Label5->accessibleName().isEmpty());
     }
 
-    void theOrderBoxClosesEveryWayAndSitsCentredOnTheWorkArea() {
+    // Every way of closing it is replayed from the behaviour table's close rows.
+    void theOrderBoxSitsCentredOnTheWorkArea() {
         form->Edit1->setText(QStringLiteral("7"));
         form->Edit2->setText(QStringLiteral("8"));
-        for (const CloseBy way : everyWayToClose) {
-            const auto boxes = runWithBoxes([this] { press(); }, way);
-            QCOMPARE(boxes.size(), 1u);
-            const QRect area = form->screen()->availableGeometry();
-            QCOMPARE(boxes[0].frame.x(), area.x() + (area.width() - boxes[0].frame.width()) / 2);
-            QCOMPARE(boxes[0].frame.y(), area.y() + (area.height() - boxes[0].frame.height()) / 2);
-            QVERIFY(QApplication::activeModalWidget() == nullptr);
-        }
+        const auto boxes = pressWithBoxes();
+        QCOMPARE(boxes.size(), 1u);
+        const QRect area = form->screen()->availableGeometry();
+        QCOMPARE(boxes[0].frame.x(), area.x() + (area.width() - boxes[0].frame.width()) / 2);
+        QCOMPARE(boxes[0].frame.y(), area.y() + (area.height() - boxes[0].frame.height()) / 2);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     void theOrderBoxFollowsTheMainWindowToAnotherScreen() {
@@ -304,22 +283,6 @@ private slots:
         QCOMPARE(boxes.size(), 1u);
         const QRect area = other->availableGeometry();
         QCOMPARE(boxes[0].frame.x(), area.x() + (area.width() - boxes[0].frame.width()) / 2);
-    }
-
-    void twoOverflowsInARowThenANormalAnswer() {
-        form->Label5->setCaption(QStringLiteral("286"));
-        form->Edit1->setText(QStringLiteral("171"));
-        form->Edit2->setText(QStringLiteral("0"));
-        for (int round = 0; round < 2; ++round) {
-            const auto boxes = pressWithBoxes();
-            QCOMPARE(boxes.size(), 1u);
-            QCOMPARE(boxes[0].text, QStringLiteral("Floating point overflow."));
-            QCOMPARE(form->Label5->text(), QStringLiteral("286"));
-        }
-        form->Edit1->setText(QStringLiteral("35"));
-        form->Edit2->setText(QStringLiteral("7"));
-        QVERIFY(pressWithBoxes().empty());
-        QCOMPARE(form->Label5->text(), QStringLiteral("6724520"));
     }
 
     void theAnswerLabelGrowsAndShrinksToTheRight() {
@@ -336,30 +299,6 @@ private slots:
         QCOMPARE(form->Label5->text(), QStringLiteral("10"));
         QCOMPARE(form->Label5->x(), before.left());
         QVERIFY(form->Label5->width() < before.width());
-    }
-
-    void aRegionalChangeTakesEffectAtTheNextPress() {
-        QString symbol = QStringLiteral(",");
-        Application->setDecimalSymbolSource([&symbol] { return symbol.toStdU16String(); });
-        form->Edit1->setText(QStringLiteral("3"));
-        form->Edit2->setText(QStringLiteral("-1"));
-        press();
-        QCOMPARE(form->Label5->text(), QStringLiteral("0,25"));
-
-        // The platform's notice of changed regional settings; a symbol of two code
-        // units gives ".".
-        symbol = QStringLiteral("\u066B\u066B");
-        QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-        QCOMPARE(form->Label5->text(), QStringLiteral("0,25")); // not redrawn
-        press();
-        QCOMPARE(form->Label5->text(), QStringLiteral("0.25"));
-
-        symbol = QStringLiteral(",");
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-        press();
-        QCOMPARE(form->Label5->text(), QStringLiteral("0,25"));
-        Application->setDecimalSymbolSource([] { return std::u16string(u","); });
     }
 };
 

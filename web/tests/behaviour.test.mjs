@@ -280,6 +280,7 @@ for (const kind of browserKinds) {
             assert.equal(seen.focus, row.focus, 'the focus');
             assert.equal(await selection(page, row.focus), row.selected, 'the selection');
             assert.deepEqual([seen.n, seen.k, seen.label5], [row.n, row.k, row.label5]);
+            assert.equal(await defaultLook(page), row.default, 'the default look');
         });
 
         rowsOf('click', table.click, async (row, { opened: { page } }) => {

@@ -1,6 +1,7 @@
 // Copying the answer in every engine: by the answer's menu in each of its ways and by
 // Ctrl+C, through the Clipboard API, without it and when it refuses, and by selecting the
-// answer on a touch screen; Ctrl+C in a field copies the field's selection.
+// answer on a touch screen. Ctrl+C on the button and in a field are the behaviour table's
+// copy and fieldcopy rows (behaviour.test.mjs).
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -91,15 +92,7 @@ await describeEachBrowser('copying', (suite) => {
                 assert.equal((await menu()).focus, to, `Esc from ${from}`);
             }
 
-            // Ctrl+C on the button copies the answer; in a field, the field's selection.
-            await setFields(page, '13', '3');
-            await clickButton1(page);
-            await pressKey(page, 'KeyC', ['Control']);
-            assert.equal(await clipboardText(page), '286');
-            await page.focus('#Edit2');
-            await page.$eval('#Edit2', (edit) => edit.select());
-            await pressKey(page, 'KeyC', ['Control']);
-            assert.equal(await clipboardText(page), '3');
+            // Ctrl+C on the button and in a field are replayed from the behaviour table.
         });
     });
 

@@ -1,10 +1,10 @@
-// The page's keyboard, focus and typing in every engine, driven with real clicks, keys and
-// paste: a change of language between presses, the focus at start and on a click, the
-// default button's look, typed and pasted text, the refusal hint and a click through it.
+// The page's typing in every engine, driven with real clicks, keys and paste, beyond the
+// behaviour table (behaviour.test.mjs, which replays the start, clicks, keys, the default
+// button's look and a change of language): typed and pasted text by other means, the
+// refusal hint and a click through it.
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-    changeLanguage,
     clickButton1,
     copyToClipboard,
     pressKey,
@@ -18,60 +18,6 @@ import { describeEachBrowser } from './support/suite.mjs';
 
 await describeEachBrowser('input and focus', (suite) => {
     const { kind } = suite;
-
-    // Every press under "," and "." is replayed from the behaviour table
-    // (behaviour.test.mjs); here, a change of language between presses.
-    it('follows a language change at the next press', async () => {
-        await withPage(suite.browser, suite.site.url, { language: 'sv-SE' }, async ({ page }) => {
-            await waitForModule(page);
-            await setFields(page, '3', '-1');
-            assert.equal((await clickButton1(page)).label5, '0,25');
-            await changeLanguage(suite.browser, page, 'en-US');
-            assert.equal((await windowState(page)).label5, '0,25', 'not redrawn');
-            assert.equal((await clickButton1(page)).label5, '0.25');
-            await changeLanguage(suite.browser, page, 'sv-SE');
-            assert.equal((await clickButton1(page)).label5, '0,25');
-        });
-    });
-
-    it('starts in Edit1, selects nothing on a click, draws the default look while focused', async () => {
-        await withPage(suite.browser, suite.site.url, async ({ page }) => {
-            await waitForModule(page);
-            const focus = () => page.evaluate(() => document.activeElement?.id ?? '');
-            const selection = (id) =>
-                page.$eval(`#${id}`, (edit) =>
-                    edit.value.slice(edit.selectionStart, edit.selectionEnd),
-                );
-
-            // At load: Edit1 with its whole text selected.
-            assert.equal(await focus(), 'Edit1');
-            assert.equal(await selection('Edit1'), '35');
-
-            // A mouse click into a field places the caret; it selects nothing.
-            await page.click('#Edit2');
-            assert.equal(await focus(), 'Edit2');
-            assert.equal(await selection('Edit2'), '');
-
-            // The default-button look exactly while the button has the focus.
-            const look = () =>
-                page.$eval('#Button1', (button) => getComputedStyle(button).borderTopColor);
-            await page.focus('#Edit1');
-            const unfocused = await look();
-            await page.focus('#Button1');
-            assert.notEqual(await look(), unfocused);
-            await pressKey(page, 'Tab', ['Shift']);
-            assert.equal(await look(), unfocused);
-
-            // After the button, Tab leaves the window: a page must let it leave (last, as
-            // Firefox then sends no more keys to the page). MiniBrowser's toolbar takes no
-            // focus, so WebKit gives it back to the page's first field at once.
-            await page.focus('#Button1');
-            await pressKey(page, 'Tab');
-            const outside =
-                kind === 'webkit' ? ['Edit2', 'Button1'] : ['Edit1', 'Edit2', 'Button1'];
-            assert.ok(!outside.includes(await focus()), 'Tab leaves');
-        });
-    });
 
     it('takes typed digits only, and pasted text as it is', async () => {
         await withPage(suite.browser, suite.site.url, async ({ page }) => {

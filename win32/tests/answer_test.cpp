@@ -111,20 +111,6 @@ TEST_F(AnswerCopyTest, theAnswerIsCopiedExactlyAsShownAndNothingElseChanges) {
     }
 }
 
-TEST_F(AnswerCopyTest, ctrlCInAFieldCopiesItsSelectionNotTheAnswer) {
-    setFields(u"35", u"7");
-    press();
-    ASSERT_EQ(label5(), u"6724520");
-    ASSERT_TRUE(copyText(form().handle(), untouched));
-    SetFocus(form().Edit1.handle());
-    SendMessageW(form().Edit1.handle(), EM_SETSEL, 1, 2);
-    pressKeys('C', {VK_CONTROL});
-    pump();
-    EXPECT_EQ(clipboardText(), u"5");
-    EXPECT_EQ(textOf(form().Edit1.handle()), u"35");
-    EXPECT_EQ(GetFocus(), form().Edit1.handle());
-}
-
 TEST_F(AnswerCopyTest, aRightClickBesideTheAnswerOpensNoMenu) {
     setFields(u"35", u"7");
     press();

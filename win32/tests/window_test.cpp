@@ -1,7 +1,8 @@
-// The main window driven with real input, beyond the behaviour table (behaviour_test.cpp):
-// the start, the focus and the default-button look, clicks, the fields' length, the
-// refusal hint's balloon, the answer label's size, and both boxes with every way of
-// closing them.
+// The main window driven with real input, beyond the behaviour table (behaviour_test.cpp,
+// which replays the start, keys, clicks into fields, the default-button look and both
+// boxes closed every way): the focus after another window, clicks on labels and double
+// clicks, the fields' length, the refusal hint's balloon, the answer label's size, where
+// the boxes stand, and the plain box that stands in for the task dialog.
 #include "win32/tests/windowtest.h"
 
 #include "calc/answer.h"
@@ -24,9 +25,6 @@ using namespace vessmar::win32::test;
 
 namespace {
 
-enum class Way { click, keyboard };
-
-const wchar_t *const overflowText = L"Floating point overflow.";
 const wchar_t *const orderText = L"k får inte var större än n";
 
 int widthOf(HWND control) {
@@ -45,68 +43,14 @@ void expectCentredOnWorkArea(const SeenBox &box, HWND mainWindow) {
     EXPECT_EQ(box.frame.top, area.top + (area.bottom - area.top - height) / 2);
 }
 
-class WindowBehaviourTest : public WindowTest {
-protected:
-    void pressBy(Way way) {
-        if (way == Way::click) {
-            clickAt(form().Button1.handle());
-        } else {
-            // Tab from the k field to the button, then Enter.
-            SetFocus(form().Edit2.handle());
-            pressKeys(VK_TAB);
-            pressKeys(VK_RETURN);
-        }
-    }
-};
+class WindowBehaviourTest : public WindowTest {};
 
-TEST_F(WindowBehaviourTest, startsInTheNFieldWithItsTextSelected) {
-    EXPECT_EQ(GetFocus(), form().Edit1.handle());
-    EXPECT_EQ(selectionOf(form().Edit1.handle()), (std::pair<DWORD, DWORD>{0, 2}));
-    EXPECT_EQ(textOf(form().Edit2.handle()), u"7");
-    EXPECT_EQ(label5(), u"vänta!");
-    EXPECT_FALSE(form().Button1.hasDefaultLook());
-}
-
-TEST_F(WindowBehaviourTest, tabAndArrowsCycleAndTheButtonLooksDefaultExactlyWhileFocused) {
-    struct Step {
-        WORD key;
-        bool shift;
-        HWND from, to;
-    };
-    const HWND edit1 = form().Edit1.handle(), edit2 = form().Edit2.handle(),
-               button = form().Button1.handle();
-    const Step steps[] = {
-        {VK_TAB, false, edit1, edit2},    {VK_TAB, false, edit2, button},
-        {VK_TAB, false, button, edit1},   {VK_TAB, true, edit1, button},
-        {VK_RIGHT, false, button, edit1}, {VK_TAB, true, edit1, button},
-        {VK_DOWN, false, button, edit1},  {VK_TAB, true, edit1, button},
-        {VK_LEFT, false, button, edit2},  {VK_TAB, false, edit2, button},
-        {VK_UP, false, button, edit2},
-    };
-    for (const Step &step : steps) {
-        SCOPED_TRACE("key " + std::to_string(step.key));
-        ASSERT_EQ(GetFocus(), step.from);
-        if (step.shift)
-            pressKeys(step.key, {VK_SHIFT});
-        else
-            pressKeys(step.key);
-        pump();
-        EXPECT_EQ(GetFocus(), step.to);
-        EXPECT_EQ(form().Button1.hasDefaultLook(), step.to == button);
-        if (step.to != button) {
-            // Entering a field by the keyboard selects its whole text.
-            const auto length = static_cast<DWORD>(GetWindowTextLengthW(step.to));
-            EXPECT_EQ(selectionOf(step.to), (std::pair<DWORD, DWORD>{0, length}));
-        }
-    }
-}
-
-TEST_F(WindowBehaviourTest, aClickIntoAFieldFocusesItWithoutSelectingAndLabelsTakeNoFocus) {
+// A click into a field is replayed from the behaviour table's click rows; a label never
+// takes the focus from the field that has it.
+TEST_F(WindowBehaviourTest, aClickOnALabelLeavesTheFocusWhereItWas) {
     clickAt(form().Edit2.handle());
     pump();
-    EXPECT_EQ(GetFocus(), form().Edit2.handle());
-    const auto [start, end] = selectionOf(form().Edit2.handle());
-    EXPECT_EQ(start, end);
+    ASSERT_EQ(GetFocus(), form().Edit2.handle());
     for (HWND label : {form().Label1.handle(), form().Label5.handle(), form().Label11.handle()}) {
         clickAt(label);
         pump();
@@ -254,24 +198,15 @@ TEST_F(WindowBehaviourTest, theAnswerLabelGrowsAndShrinksWithItsCaption) {
     EXPECT_EQ(boundsOf(form().Label5.handle()).left, 73 * form().pixelsPerInch() / 96);
 }
 
-TEST_F(WindowBehaviourTest, theOrderBoxClosesEveryWaySitsCentredAndGivesTheFocusBack) {
+// Every way of closing it, and the focus back on the button, are replayed from the
+// behaviour table's close rows.
+TEST_F(WindowBehaviourTest, theOrderBoxSitsCentredOnTheWorkArea) {
     setFields(u"7", u"8");
-    std::vector<CloseBy> ways{CloseBy::okButton, CloseBy::enter, CloseBy::altF4,
-                              CloseBy::closeMessage};
-    // Wine's task dialog ignores Esc (it takes IDCANCEL only from a button of its own);
-    // Windows closes it, as the dialog allows cancellation.
-    if (!runningOnWine())
-        ways.push_back(CloseBy::escape);
-    for (CloseBy how : ways) {
-        SCOPED_TRACE("way " + std::to_string(static_cast<int>(how)));
-        const auto boxes = withBoxes([&] { clickAt(form().Button1.handle()); }, how);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, L"n över k");
-        EXPECT_EQ(boxes[0].text, orderText);
-        expectCentredOnWorkArea(boxes[0], form().handle());
-        EXPECT_EQ(visibleWindowOf(GetCurrentThreadId(), boxClass), nullptr);
-        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Button1.handle(); }));
-    }
+    const auto boxes = withBoxes([&] { clickAt(form().Button1.handle()); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, orderText);
+    expectCentredOnWorkArea(boxes[0], form().handle());
+    EXPECT_EQ(visibleWindowOf(GetCurrentThreadId(), boxClass), nullptr);
 }
 
 TEST_F(WindowBehaviourTest, thePlainBoxStandsInWithTheSameLookAndPlace) {
@@ -292,25 +227,6 @@ TEST_F(WindowBehaviourTest, thePlainBoxStandsInWithTheSameLookAndPlace) {
         expectCentredOnWorkArea(boxes[0], form().handle());
         EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Edit2.handle(); }));
     }
-}
-
-TEST_F(WindowBehaviourTest, theErrorBoxClosesEveryWayTwiceInARowThenAnswersAgain) {
-    form().Label5.setCaption(u"286");
-    setFields(u"171", u"0");
-    for (CloseBy how : {CloseBy::okButton, CloseBy::enter, CloseBy::escape, CloseBy::altF4,
-                        CloseBy::closeMessage}) {
-        SCOPED_TRACE("way " + std::to_string(static_cast<int>(how)));
-        const auto boxes = withBoxes([&] { clickAt(form().Button1.handle()); }, how);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, overflowText);
-        EXPECT_EQ(boxes[0].caption, L"n över k");
-        EXPECT_TRUE(boxes[0].hasIcon);
-        EXPECT_EQ(label5(), u"286");
-        EXPECT_TRUE(pumpUntil([&] { return GetFocus() == form().Button1.handle(); }));
-    }
-    setFields(u"35", u"7");
-    EXPECT_TRUE(withBoxes([&] { clickAt(form().Button1.handle()); }).empty());
-    EXPECT_EQ(label5(), u"6724520");
 }
 
 } // namespace
