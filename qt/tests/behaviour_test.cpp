@@ -104,7 +104,9 @@ public:
     void setText(std::string_view field, std::u16string_view text) override {
         edit(field)->setText(toQString(text));
     }
-    void setLabel5(std::u16string_view caption) override { form->Label5->setCaption(toQString(caption)); }
+    void setLabel5(std::u16string_view caption) override {
+        form->Label5->setCaption(toQString(caption));
+    }
     void select(std::string_view field, std::size_t from, std::size_t to) override {
         TEdit *edit = this->edit(field);
         if (from == to)
