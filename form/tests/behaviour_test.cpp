@@ -199,12 +199,13 @@ INSTANTIATE_TEST_SUITE_P(Table, RegionRow, testing::ValuesIn(behaviour::table().
                          ByLine());
 
 TEST(BehaviourTableFormat, readsEscapesAndRefusesMalformedRows) {
-    const behaviour::Table table = behaviour::parse("# a comment\n"
-                                                    "\n"
-                                                    "type\tEdit1\t\\e\ta\\tb\\\\c\\nd\\r\\0e\t\\e\tyes\n"
-                                                    "key\tButton1\tCtrl+Alt+Shift+C\tButton1\tno\n"
-                                                    "close\t7\t8\torder\tAlt+F4\n"
-                                                    "fieldcopy\tEdit1\t1234\t1\t3\t23\n");
+    const behaviour::Table table =
+        behaviour::parse("# a comment\n"
+                         "\n"
+                         "type\tEdit1\t\\e\ta\\tb\\\\c\\nd\\r\\0e\t\\e\tyes\n"
+                         "key\tButton1\tCtrl+Alt+Shift+C\tButton1\tno\n"
+                         "close\t7\t8\torder\tAlt+F4\n"
+                         "fieldcopy\tEdit1\t1234\t1\t3\t23\n");
     ASSERT_EQ(table.typing.size(), 1u);
     EXPECT_EQ(table.typing[0].line, 3);
     EXPECT_EQ(table.typing[0].before, u"");
