@@ -9,6 +9,7 @@
 #include "win32/answercopy.h"
 #include "win32/winapi.h"
 
+#include <algorithm>
 #include <commctrl.h>
 
 #include <memory>
@@ -174,8 +175,8 @@ public:
                 add(modifier, false);
             add(virtualKey(key), false);
             add(virtualKey(key), true);
-            for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
-                add(*modifier, true);
+            std::for_each(modifiers.rbegin(), modifiers.rend(),
+                          [&](WORD modifier) { add(modifier, true); });
             SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         });
         pump();
@@ -245,6 +246,7 @@ public:
     std::vector<std::u16string> announced() override {
         pump();
         std::vector<std::u16string> heard;
+        heard.reserve(liveEvents.size());
         for (const LiveEvent &event : liveEvents)
             heard.push_back(event.text);
         return heard;
@@ -265,6 +267,7 @@ private:
     }
     static std::vector<behaviour::SeenBox> converted(const std::vector<SeenBox> &boxes) {
         std::vector<behaviour::SeenBox> out;
+        out.reserve(boxes.size());
         for (const SeenBox &box : boxes)
             out.push_back(seen(box));
         return out;
@@ -304,12 +307,15 @@ struct ByLine {
     }
 };
 
+// Suite is the name the macro declares, which no parentheses may enclose.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VESSMAR_REPLAY(Suite, Row, rows)                                                           \
     using Suite = Replay<behaviour::Row>;                                                          \
     TEST_P(Suite, asTheTableSays) {                                                                \
         replayRow();                                                                               \
     }                                                                                              \
     INSTANTIATE_TEST_SUITE_P(Table, Suite, testing::ValuesIn(behaviour::table().rows), ByLine())
+// NOLINTEND(bugprone-macro-parentheses)
 
 VESSMAR_REPLAY(StartRows, Start, starts);
 VESSMAR_REPLAY(PressRows, Press, presses);
