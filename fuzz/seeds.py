@@ -23,7 +23,7 @@ def unescape(field):
     out, i = [], 0
     while i < len(field):
         if field[i] == "\\" and i + 1 < len(field):
-            out.append({"t": "\t", "n": "\n", "\\": "\\"}[field[i + 1]])
+            out.append({"t": "\t", "n": "\n", "r": "\r", "0": "\0", "\\": "\\"}[field[i + 1]])
             i += 2
         else:
             out.append(field[i])
