@@ -128,8 +128,12 @@ class BrowserSpeech(Speech):
 
     def window(self, caption):
         # Firefox's window is named by the page's title, the caption; Chromium's in kiosk
-        # mode is "Chromium" alone.
-        return [re.escape(caption) + ".*"] if self.kind == "firefox" else []
+        # mode is "Chromium" alone. Firefox may show its window, and Orca read it, before
+        # the page's title has arrived ("Mozilla Firefox frame"): the title itself is
+        # checked on the window's name (check_browser).
+        if self.kind != "firefox":
+            return []
+        return ["(%s|Mozilla Firefox).*" % re.escape(caption)]
 
     def field(self, name, value):
         return [r"%s entry %s( selected)?\.?" % (re.escape(name), re.escape(value))]
@@ -211,6 +215,10 @@ def check_browser(session, site, kind, layout):
         ids = wait_for("the %s window" % kind,
                        lambda: visible_windows("--class", browser.window_class), 45)
         window = Window(ids[-1], layout, "centred")
+        if kind == "firefox":
+            caption = layout.window["caption"]
+            wait_for("the window named %r" % caption,
+                     lambda: xdotool("getwindowname", ids[-1]).startswith(caption), WAIT)
         speech = BrowserSpeech(kind)
         walk(session, window, speech, start)
         walk_fields(session, window, speech)
