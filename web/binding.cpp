@@ -8,9 +8,14 @@
 //    three slots (inputN, inputK, inputSymbol) and gives its address (null for no such
 //    slot, or no memory for it); the page writes the text there. A slot keeps its text
 //    until it is asked for again.
-//  - vessmarPress(hasSymbol) presses with the slots inputN and inputK, the decimal symbol
-//    being the slot inputSymbol's text, or none when `hasSymbol` is 0 (the browser gave
-//    none). It returns the address of the result: five 32-bit words, see Result.
+//  - vessmarPress(symbol) presses with the slots inputN and inputK and returns the address
+//    of the result: five 32-bit words, see Result. `symbol` says which decimal symbol: the
+//    slot inputSymbol's text (symbolGiven), none (symbolNone: the browser gave none), or
+//    not read yet (symbolUnread). Unread, the press is made with two different separators:
+//    when the outcomes are the same, no separator shows and that outcome is the result;
+//    else the result's kind is symbolNeeded and the page presses again with the symbol.
+//    So the page reads the browser's symbol, slow the first time (100-400 ms on a slow
+//    phone), only for an answer that shows it.
 //  - vessmarAnswerToCopy() gives what copying takes from the caption in slot inputN: the
 //    result's kind is 1 and its first text the answer, or the kind is 0 (nothing to copy).
 //  - vessmarCopyCommandEnabled() is 1 when the caption in slot inputN can be copied.
@@ -40,6 +45,13 @@ namespace vessmar::web {
 namespace {
 
 enum Slot : std::uint32_t { inputN, inputK, inputSymbol, slotCount };
+
+// vessmarPress's argument.
+enum Symbol : std::uint32_t { symbolNone, symbolGiven, symbolUnread };
+
+// The result's kind when an unread symbol is needed: after PressOutcome::Kind's values.
+constexpr std::uint32_t symbolNeeded = 4;
+static_assert(static_cast<std::uint32_t>(PressOutcome::Kind::ErrorBox) < symbolNeeded);
 
 std::array<std::u16string, slotCount> inputs;
 
@@ -89,13 +101,25 @@ EMSCRIPTEN_KEEPALIVE char16_t *vessmarInput(std::uint32_t slot, std::uint32_t le
     return text.data();
 }
 
-EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarPress(std::uint32_t hasSymbol) noexcept {
+EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarPress(std::uint32_t symbol) noexcept {
     using namespace vessmar;
     using vessmar::web::outcome;
-    const TFormatSettings settings =
-        regionalFormat(hasSymbol != 0 ? std::optional<std::u16string_view>(inputs[web::inputSymbol])
-                                      : std::nullopt);
-    outcome = press(inputs[web::inputN], inputs[web::inputK], settings);
+    const std::u16string &n = inputs[web::inputN];
+    const std::u16string &k = inputs[web::inputK];
+    if (symbol == web::symbolUnread) {
+        // Any two separators: an outcome that shows none is the same with every symbol.
+        outcome = press(n, k, regionalFormat(u"."));
+        if (outcome != press(n, k, regionalFormat(u","))) {
+            result = {web::symbolNeeded, 0, 0, 0, 0};
+            return &result;
+        }
+    } else {
+        outcome =
+            press(n, k,
+                  regionalFormat(symbol == web::symbolGiven
+                                     ? std::optional<std::u16string_view>(inputs[web::inputSymbol])
+                                     : std::nullopt));
+    }
     // A box's text comes first: the page reads one text for a box, two for an answer.
     const std::u16string &first =
         outcome.kind == PressOutcome::Kind::Answer ? outcome.label5 : outcome.boxText;

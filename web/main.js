@@ -37,8 +37,7 @@ function browserDecimalSymbol() {
 
 // The calculation module, fetched while the window paints (index.html preloads it and its
 // loader) and instantiated first thing once the elements are found: it compiles off the
-// main thread while the rest of the script runs (reading the browser's decimal symbol
-// below alone took 100-400 ms on a slow phone). Until it is ready, presses wait.
+// main thread while the rest of the script runs. Until it is ready, presses wait.
 let calc = null;
 const calcReady = (async () => {
     // The page needs both; without them it would start and then fail at a press.
@@ -48,7 +47,19 @@ const calcReady = (async () => {
     calc = await loadCalculation();
     return calc;
 })();
-let decimalSymbol = browserDecimalSymbol();
+// The browser's decimal symbol, read when a press first needs it (an answer that shows
+// it) or once the page is idle: the first read of the browser's number formats took
+// 100-400 ms on a slow phone, which the first answer would otherwise wait for. It is read
+// again after a change of the browser's languages.
+let decimalSymbol;
+const currentDecimalSymbol = () => {
+    if (decimalSymbol === undefined) decimalSymbol = browserDecimalSymbol();
+    return decimalSymbol;
+};
+calcReady.then(
+    () => (window.requestIdleCallback ?? setTimeout)(currentDecimalSymbol),
+    () => {},
+);
 
 // A module that cannot be fetched, compiled or started (missing, of the wrong type,
 // refused under the page's policy by an older engine, cut short): the page says so beside
@@ -60,7 +71,7 @@ calcReady.catch((error) => {
 });
 
 window.addEventListener('languagechange', () => {
-    decimalSymbol = browserDecimalSymbol();
+    decimalSymbol = undefined;
 });
 
 // The box's text is read in its own language: an error's in that of errors' messages
@@ -137,7 +148,7 @@ function press() {
         .then(() => calcReady)
         .then(() => {
             // The separator in force when the press is carried out.
-            const outcome = calc.press(n, k, decimalSymbol);
+            const outcome = calc.press(n, k, currentDecimalSymbol);
             switch (outcome.kind) {
                 case 'answer':
                     label5.textContent = outcome.label5;

@@ -3,7 +3,8 @@
 // texts cross) into the three calls the page makes:
 //   press(n, k, decimalSymbol) -> { kind, label5, announcement, boxText }
 //       kind "answer", "orderBox", "nothing" or "errorBox"; the texts a kind does not
-//       name are empty; decimalSymbol a string, or null when the browser gave none
+//       name are empty; decimalSymbol a string, null when the browser gave none, or a
+//       function giving one of these, called only for an answer that shows the symbol
 //   answerToCopy(label5Caption) -> the text copying takes, or null
 //   copyCommandEnabled(label5Caption) -> boolean
 //   pastedText(pasted) -> what a field takes of the pasted text
@@ -13,6 +14,11 @@ const kinds = ['answer', 'orderBox', 'nothing', 'errorBox'];
 const inputN = 0;
 const inputK = 1;
 const inputSymbol = 2;
+// vessmarPress's argument, and its result's kind when it needs the symbol.
+const symbolNone = 0;
+const symbolGiven = 1;
+const symbolUnread = 2;
+const symbolNeeded = 4;
 
 export default async function load() {
     const imports = {
@@ -52,9 +58,20 @@ export default async function load() {
         press(n, k, decimalSymbol) {
             put(inputN, n);
             put(inputK, k);
-            const hasSymbol = typeof decimalSymbol === 'string';
-            if (hasSymbol) put(inputSymbol, decimalSymbol);
-            const { kind, first, second } = read(wasm.vessmarPress(hasSymbol ? 1 : 0));
+            const pressWith = (symbol) => {
+                if (typeof symbol === 'string') put(inputSymbol, symbol);
+                return wasm.vessmarPress(typeof symbol === 'string' ? symbolGiven : symbolNone);
+            };
+            let at;
+            if (typeof decimalSymbol === 'function') {
+                at = wasm.vessmarPress(symbolUnread);
+                if (new Uint32Array(wasm.memory.buffer, at, 1)[0] === symbolNeeded) {
+                    at = pressWith(decimalSymbol());
+                }
+            } else {
+                at = pressWith(decimalSymbol);
+            }
+            const { kind, first, second } = read(at);
             const answer = kind === 0;
             return {
                 kind: kinds[kind],

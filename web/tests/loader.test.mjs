@@ -1,7 +1,7 @@
 // The built site's module loader (vessmar.js) and vessmar.wasm under node, without a page:
-// what crosses between them (texts of any length both ways, the decimal symbol or none,
-// each outcome's kind and texts, a paste's text), also after the module's memory has grown, when every
-// view of it made before is stale. The page's tests see the same calls through the window.
+// what crosses between them (texts of any length both ways, the decimal symbol given,
+// none, or asked for only when needed, each outcome's kind and texts, a paste's text),
+// also after the module's memory has grown, when every view of it made before is stale. The page's tests see the same calls through the window.
 import { before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -80,6 +80,28 @@ describe('the module loader', () => {
             );
         }
         assert.ok(memory.buffer.byteLength > sizeBefore, 'the memory grew');
+    });
+
+    it('asks for a decimal symbol given as a function only when the answer shows one', () => {
+        for (const [n, k, symbol, expected, asked] of [
+            ['13', '3', ',', answer('286'), 0],
+            ['170', '85', ',', answer('9,14484184513155E49'), 1],
+            ['170', '85', null, answer('9.14484184513155E49'), 1],
+            // Why: the module's separator when none is known is the point as well; the
+            // symbol must still be asked for, or "٫" would never show.
+            ['170', '85', '٫', answer('9٫14484184513155E49'), 1],
+            ['7', '8', ',', box('orderBox', 'k får inte var större än n'), 0],
+            ['171', '3', ',', box('errorBox', 'Floating point overflow.'), 0],
+            ['abc', '1', ',', nothing, 0],
+        ]) {
+            let calls = 0;
+            const read = () => {
+                ++calls;
+                return symbol;
+            };
+            assert.deepEqual(calc.press(n, k, read), expected, `${n} över ${k}, ${symbol}`);
+            assert.equal(calls, asked, `${n} över ${k}: the symbol asked for`);
+        }
     });
 
     it('takes and gives the answer label as copying does', () => {
