@@ -1,29 +1,10 @@
 #include "form/layoutjson.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace vessmar {
 
-std::string jsonEscaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[7];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string jsonString(std::string_view text) {
-    return '"' + jsonEscaped(text) + '"';
-}
+namespace {
 
 std::string_view kindName(ComponentKind kind) {
     switch (kind) {
@@ -37,31 +18,40 @@ std::string_view kindName(ComponentKind kind) {
     return {};
 }
 
-std::string layoutJsonMembers() {
-    const WindowRow &window = windowLayout;
-    std::string json = "\"window\": {\"caption\": " + jsonString(window.caption) +
-                       ", \"clientSize\": {\"width\": " + std::to_string(window.clientSize.width) +
-                       ", \"height\": " + std::to_string(window.clientSize.height) +
-                       "}, \"fontFamily\": " + jsonString(window.fontFamily) +
-                       ", \"fontHeight\": " + std::to_string(window.fontHeight) +
-                       ", \"designDpi\": " + std::to_string(window.designDpi) +
-                       "},\n  \"components\": [";
-    bool first = true;
+} // namespace
+
+LayoutJson windowJson() {
+    return {
+        {"caption", windowLayout.caption},
+        {"clientSize",
+         {{"width", windowLayout.clientSize.width}, {"height", windowLayout.clientSize.height}}},
+        {"fontFamily", windowLayout.fontFamily},
+        {"fontHeight", windowLayout.fontHeight},
+        {"designDpi", windowLayout.designDpi},
+    };
+}
+
+LayoutJson componentsJson() {
+    LayoutJson rows = LayoutJson::array();
     for (const ComponentRow &row : componentLayout) {
-        json += first ? "\n" : ",\n";
-        first = false;
-        json += "    {\"name\": " + jsonString(row.name) +
-                ", \"kind\": " + jsonString(kindName(row.kind)) +
-                ", \"rect\": {\"left\": " + std::to_string(row.rect.left) +
-                ", \"top\": " + std::to_string(row.rect.top) +
-                ", \"width\": " + std::to_string(row.rect.width) +
-                ", \"height\": " + std::to_string(row.rect.height) +
-                "}, \"text\": " + jsonString(row.text) +
-                ", \"fontHeight\": " + std::to_string(row.fontHeight) +
-                ", \"tabOrder\": " + std::to_string(row.tabOrder) +
-                ", \"label\": " + (row.label != nullptr ? jsonString(row.label) : "null") + "}";
+        LayoutJson json{
+            {"name", row.name},
+            {"kind", kindName(row.kind)},
+            {"rect",
+             {{"left", row.rect.left},
+              {"top", row.rect.top},
+              {"width", row.rect.width},
+              {"height", row.rect.height}}},
+            {"text", row.text},
+            {"fontHeight", row.fontHeight},
+            {"tabOrder", row.tabOrder},
+            {"label", row.label != nullptr ? LayoutJson(row.label) : LayoutJson(nullptr)},
+        };
+        if (row.label != nullptr)
+            json["accessibleName"] = fieldName(row);
+        rows.push_back(std::move(json));
     }
-    return json + "\n  ]";
+    return rows;
 }
 
 } // namespace vessmar

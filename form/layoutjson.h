@@ -1,34 +1,27 @@
-// The layout table (layout.h) as JSON, for the tests that find the window's components on
-// the screen or compare a front end's layout with it: form/tools/layoutjson writes it for
-// the desktop programs' tests (the page's build writes the same rows into its page.json).
+// The layout table (layout.h) as JSON, for the build-time tools: the page's generator
+// (web/page.cpp, page.json) and form/tools/layoutjson (layout.json, read by the desktop
+// programs' tests to find the window's components on the screen). Not part of the
+// programs: this library alone brings in the JSON library.
 #pragma once
 
 #include "form/layout.h"
 
-#include <string>
-#include <string_view>
+#include <nlohmann/json.hpp>
 
 namespace vessmar {
 
-// Text inside a JSON string's quotes. Example: jsonEscaped("n \"k\"") == "n \\\"k\\\"".
-std::string jsonEscaped(std::string_view text);
+// Members in the order they are written, so that the files read as the layout table does.
+using LayoutJson = nlohmann::ordered_json;
 
-// A JSON string, quotes and all. Example: jsonString("n \"k\"") == "\"n \\\"k\\\"\"".
-std::string jsonString(std::string_view text);
+// The window row. Example: {"caption": "Beräkna \"n över k\"", "clientSize": {"width":
+// 319, "height": 303}, "fontFamily": "Arial", "fontHeight": 13, "designDpi": 96}.
+LayoutJson windowJson();
 
-// A component kind's name: "Label", "Edit" or "Button".
-std::string_view kindName(ComponentKind kind);
-
-// The window row and every component row, all their fields, as the first members of a
-// JSON object, indented for its body; the caller adds the braces and any further members.
-// Example: "{\n  " + layoutJsonMembers() + "\n}\n" is layout.json without the touch rule:
-//   {
-//     "window": {"caption": "Beräkna \"n över k\"", "clientSize": {...}, ...},
-//     "components": [
-//       {"name": "Label1", "kind": "Label", "rect": {...}, "text": "Beräkna n över k", ...},
-//       ...
-//     ]
-//   }
-std::string layoutJsonMembers();
+// Every component row with all its fields, in the creation order; a field (a row with a
+// label) also with the name a screen reader gives it, fieldName(). Example: the third
+// element is {"name": "Edit1", "kind": "Edit", "rect": {"left": 62, "top": 33, "width":
+// 32, "height": 21}, "text": "35", "fontHeight": 0, "tabOrder": 0, "label": "Label2",
+// "accessibleName": "n"}.
+LayoutJson componentsJson();
 
 } // namespace vessmar

@@ -35,7 +35,7 @@ namespace {
 
 // Keeps the members in the order they are written, so that the file reads as the layout
 // table does and the page's script finds its data in a stable order.
-using Json = nlohmann::ordered_json;
+using Json = LayoutJson;
 
 // The page's colours, each named once; the templates take them by these names.
 struct Colour {
@@ -114,39 +114,10 @@ bool documentOrderIsTabOrder(const std::vector<Line> &lines) {
 
 // The window row, without its design resolution (the touch screen's rule carries the
 // page's own).
-Json windowJson() {
-    return {
-        {"caption", windowLayout.caption},
-        {"clientSize",
-         {{"width", windowLayout.clientSize.width}, {"height", windowLayout.clientSize.height}}},
-        {"fontFamily", windowLayout.fontFamily},
-        {"fontHeight", windowLayout.fontHeight},
-    };
-}
-
-// Every component row with all its fields, in the creation order; a field also with the
-// name a screen reader gives it (fieldName).
-Json componentsJson() {
-    Json rows = Json::array();
-    for (const ComponentRow &row : componentLayout) {
-        Json json{
-            {"name", row.name},
-            {"kind", kindName(row.kind)},
-            {"rect",
-             {{"left", row.rect.left},
-              {"top", row.rect.top},
-              {"width", row.rect.width},
-              {"height", row.rect.height}}},
-            {"text", row.text},
-            {"fontHeight", row.fontHeight},
-            {"tabOrder", row.tabOrder},
-            {"label", row.label != nullptr ? Json(row.label) : Json(nullptr)},
-        };
-        if (row.label != nullptr)
-            json["accessibleName"] = fieldName(row);
-        rows.push_back(std::move(json));
-    }
-    return rows;
+Json pageWindowJson() {
+    Json window = windowJson();
+    window.erase("designDpi");
+    return window;
 }
 
 // The lines, each with its top edge and its components (indices into "components").
@@ -286,7 +257,7 @@ Json rulesJson() {
 Json pageJson() {
     const std::vector<Line> lines = visualLines();
     Json page;
-    page["window"] = windowJson();
+    page["window"] = pageWindowJson();
     page["components"] = componentsJson();
     page["lines"] = linesJson(lines);
     page["documentOrderIsTabOrder"] = documentOrderIsTabOrder(lines);

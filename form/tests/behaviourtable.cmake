@@ -10,16 +10,8 @@ add_library(vessmar_behaviour_table STATIC ${behaviourDir}/behaviourtable.cpp
     ${behaviourDir}/behaviourreplay.cpp ${CMAKE_CURRENT_BINARY_DIR}/behaviourtabletext.cpp)
 target_link_libraries(vessmar_behaviour_table PUBLIC vessmar_form)
 
-# nlohmann's JSON is one folder of headers in the host's /usr/include, which a cross
-# compiler must not search whole: the folder alone is linked into the build.
-find_file(nlohmannJsonHeader nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
-    NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-get_filename_component(nlohmannJsonDir ${nlohmannJsonHeader} DIRECTORY)
-set(nlohmannInclude ${CMAKE_CURRENT_BINARY_DIR}/nlohmann-include)
-file(MAKE_DIRECTORY ${nlohmannInclude})
-file(CREATE_LINK ${nlohmannJsonDir} ${nlohmannInclude}/nlohmann SYMBOLIC)
 add_executable(vessmar_behaviour_json ${behaviourDir}/behaviourjson.cpp)
-target_include_directories(vessmar_behaviour_json SYSTEM PRIVATE ${nlohmannInclude})
+vessmar_use_nlohmann_json(vessmar_behaviour_json PRIVATE)
 target_link_libraries(vessmar_behaviour_json PRIVATE vessmar_behaviour_table)
 if(EMSCRIPTEN)
     # Run under node at build time, with the real file system.

@@ -3,20 +3,29 @@
 // adds the touch screen's rule).
 //
 //   layoutjson <layout.json>
+// Example: the file is {"window": {"caption": ..., "designDpi": 96}, "components": [...]},
+// as form/layoutjson.h writes each.
 #include "form/layoutjson.h"
 
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
+#include <string>
 
 int main(int argc, char **argv) {
     if (argc != 2) {
         std::cerr << "usage: layoutjson <layout.json>\n";
         return 2;
     }
-    std::ofstream out(argv[1], std::ios::binary);
-    out << "{\n  " << vessmar::layoutJsonMembers() << "\n}\n";
-    if (!out.flush()) {
-        std::cerr << "layoutjson: cannot write " << argv[1] << '\n';
+    try {
+        const vessmar::LayoutJson layout{{"window", vessmar::windowJson()},
+                                         {"components", vessmar::componentsJson()}};
+        std::ofstream out(argv[1], std::ios::binary);
+        out << layout.dump(2) << '\n';
+        if (!out.flush())
+            throw std::runtime_error(std::string("cannot write ") + argv[1]);
+    } catch (const std::exception &error) {
+        std::cerr << "layoutjson: " << error.what() << '\n';
         return 1;
     }
     return 0;
