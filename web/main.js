@@ -8,6 +8,24 @@
 
 import loadCalculation from './vessmar.js';
 
+// The calculation module, fetched while the window paints (index.html preloads it and its
+// loader) and instantiated before anything else here: it compiles off the main thread
+// while the rest of the script runs, and on a slow phone its compiling is what the first
+// answer waits for longest. Until it is ready, presses wait.
+let calc = null;
+const calcReady = (async () => {
+    // The page needs both; without them it would start and then fail at a press.
+    if (
+        typeof WebAssembly !== 'object' ||
+        typeof HTMLDialogElement !== 'function' ||
+        typeof HTMLDialogElement.prototype.showModal !== 'function'
+    ) {
+        throw new Error('this browser has no WebAssembly or no <dialog>');
+    }
+    calc = await loadCalculation();
+    return calc;
+})();
+
 const element = (id) => document.getElementById(id);
 const edit1 = element('Edit1');
 const edit2 = element('Edit2');
@@ -35,18 +53,6 @@ function browserDecimalSymbol() {
     }
 }
 
-// The calculation module, fetched while the window paints (index.html preloads it and its
-// loader) and instantiated first thing once the elements are found: it compiles off the
-// main thread while the rest of the script runs. Until it is ready, presses wait.
-let calc = null;
-const calcReady = (async () => {
-    // The page needs both; without them it would start and then fail at a press.
-    if (typeof WebAssembly !== 'object' || typeof box.showModal !== 'function') {
-        throw new Error('this browser has no WebAssembly or no <dialog>');
-    }
-    calc = await loadCalculation();
-    return calc;
-})();
 // The browser's decimal symbol, read when a press first needs it (an answer that shows
 // it) or once the page is idle: the first read of the browser's number formats took
 // 100-400 ms on a slow phone, which the first answer would otherwise wait for. It is read
