@@ -63,6 +63,18 @@ void checkBackOnButton(Checks &check, Driver &driver) {
     check.equal(driver.focused(), "Button1", "the focus afterwards");
 }
 
+// What a press with the fields holding `n` and `k` leaves, once its box (if any) is closed:
+// the box it showed, Label5's text, the focus back on the button and the fields unchanged.
+void checkPressed(Checks &check, Driver &driver, const std::vector<SeenBox> &boxes, Box box,
+                  std::u16string_view boxText, std::u16string_view label5, std::u16string_view n,
+                  std::u16string_view k) {
+    check.equal(driver.label5(), label5, "Label5");
+    checkBox(check, boxes, box, boxText);
+    checkBackOnButton(check, driver);
+    check.equal(driver.text("Edit1"), n, "Edit1");
+    check.equal(driver.text("Edit2"), k, "Edit2");
+}
+
 void pressChord(Checks &check, Driver &driver, Key key, Modifiers held) {
     const std::vector<SeenBox> boxes = driver.pressKey(key, held);
     check.holds(boxes.empty(), "a box opened");
@@ -80,15 +92,12 @@ Result replay(const Press &row, Driver &driver) {
     if (row.announced)
         driver.waitUntil([&] { return !driver.announced().empty(); });
 
-    check.equal(driver.label5(), row.label5.value_or(before), "Label5");
-    checkBox(check, boxes, row.box, row.boxText);
+    checkPressed(check, driver, boxes, row.box, row.boxText, row.label5.value_or(before), row.n,
+                 row.k);
     const std::vector<std::u16string> heard = driver.announced();
     check.holds(heard ==
                     (row.announced ? std::vector{*row.announced} : std::vector<std::u16string>{}),
                 "announced " + names(heard));
-    checkBackOnButton(check, driver);
-    check.equal(driver.text("Edit1"), row.n, "Edit1");
-    check.equal(driver.text("Edit2"), row.k, "Edit2");
     return check.result;
 }
 
@@ -225,11 +234,7 @@ Result replay(const Closing &row, Driver &driver) {
     driver.clickButton1(CloseWay::Ok);
     driver.setFields(row.n, row.k);
     const std::vector<SeenBox> boxes = driver.clickButton1(row.way);
-    checkBox(check, boxes, row.box, {});
-    check.equal(driver.label5(), u"286", "Label5");
-    checkBackOnButton(check, driver);
-    check.equal(driver.text("Edit1"), row.n, "Edit1");
-    check.equal(driver.text("Edit2"), row.k, "Edit2");
+    checkPressed(check, driver, boxes, row.box, {}, u"286", row.n, row.k);
     return check.result;
 }
 
