@@ -47,4 +47,19 @@ inline constexpr std::string_view refusalHintLanguage = "en";
 // The one item of the answer's context menu, which copies the answer as shown.
 inline constexpr std::u16string_view copyCommand = u"Kopiera";
 
+// What the browser page's answer label says when the page cannot calculate, in place of an
+// answer. The calculation could not be loaded (the network, a file missing on the server,
+// a download cut short): loadFailed, beside a button, retryCommand, that fetches it again.
+// The browser cannot run the page (no WebAssembly, no modal dialog, or WebAssembly refused
+// by the page's policy, as an older engine does): tooOld, naming the oldest browsers that
+// run it. noScript is said in place of the page's window when JavaScript is off.
+inline constexpr std::u16string_view loadFailed = u"Räknedelen kunde inte hämtas.";
+inline constexpr std::u16string_view retryCommand = u"Försök igen";
+inline constexpr std::u16string_view tooOld =
+    u"Webbläsaren är för gammal för sidan. Den fungerar i Chrome och Edge 97, Firefox 102 "
+    u"och Safari 16 (iOS 16) eller senare.";
+inline constexpr std::u16string_view noScript =
+    u"Sidan kan inte räkna utan JavaScript. Slå på JavaScript; sidan fungerar i Chrome och "
+    u"Edge 97, Firefox 102 och Safari 16 (iOS 16) eller senare.";
+
 } // namespace vessmar

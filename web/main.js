@@ -1,30 +1,40 @@
 // The window's behaviour on the page: the press through the calculation module, the
 // order and error boxes, the keys, the default-button look, the typing filter, pasting,
-// copying the answer, the
-// announcement after a press and the regional decimal separator. Every rule comes from
-// the window's description in C++: through the module, or, where it must hold before the
-// module has loaded (keys, typing), as data the page generator wrote into the page. This
-// script only wires the page's events to them.
+// copying the answer, the announcement after a press, the regional decimal separator, and
+// what the answer label says while a press waits for the module or when it cannot start.
+// Every rule comes from the window's description in C++: through the module, or, where it
+// must hold before the module has loaded (keys, typing), as data the page generator wrote
+// into the page. This script only wires the page's events to them.
 
 import loadCalculation from './vessmar.js';
 
 // The calculation module, fetched while the window paints (index.html preloads it and its
 // loader) and instantiated before anything else here: it compiles off the main thread
 // while the rest of the script runs, and on a slow phone its compiling is what the first
-// answer waits for longest. Until it is ready, presses wait.
+// answer waits for longest. Until it is ready, presses wait. A start that fails is
+// reported by showFailure, whose retry starts it again.
 let calc = null;
-const calcReady = (async () => {
-    // The page needs both; without them it would start and then fail at a press.
-    if (
-        typeof WebAssembly !== 'object' ||
-        typeof HTMLDialogElement !== 'function' ||
-        typeof HTMLDialogElement.prototype.showModal !== 'function'
-    ) {
-        throw new Error('this browser has no WebAssembly or no <dialog>');
-    }
-    calc = await loadCalculation();
-    return calc;
-})();
+let calcReady = null;
+function startCalculation() {
+    calcReady = (async () => {
+        // The page needs both; without them it would start and then fail at a press.
+        if (!hasWebAssemblyAndDialog()) {
+            throw new Error('this browser has no WebAssembly or no <dialog>');
+        }
+        calc = await loadCalculation();
+        return calc;
+    })();
+    // On a later microtask than this script's run, so with everything it uses declared.
+    calcReady.catch(showFailure);
+}
+function hasWebAssemblyAndDialog() {
+    return (
+        typeof WebAssembly === 'object' &&
+        typeof HTMLDialogElement === 'function' &&
+        typeof HTMLDialogElement.prototype.showModal === 'function'
+    );
+}
+startCalculation();
 
 const element = (id) => document.getElementById(id);
 const edit1 = element('Edit1');
@@ -36,7 +46,10 @@ const boxIcon = element('BoxIcon');
 const boxText = element('BoxText');
 const boxOk = element('BoxOk');
 const announcement = element('Announcement');
-const failure = element('Failure');
+// Label5's caption until the first answer ("vänta!"), and what it says instead when the
+// page cannot calculate.
+const startCaption = label5.textContent;
+const failures = element('Failures').content;
 
 // The keyboard rules, where each focus move leads, which key a letter key is, where the
 // default-button look shows, and the characters typing takes.
@@ -67,14 +80,61 @@ calcReady.then(
     () => {},
 );
 
-// A module that cannot be fetched, compiled or started (missing, of the wrong type,
-// refused under the page's policy by an older engine, cut short): the page says so beside
-// the window and "Beräkna" is disabled; the fields and Label5 stay as they are.
-calcReady.catch((error) => {
-    button1.disabled = true;
-    failure.hidden = false;
+// Whether this browser can run the page, asked once the module has failed: it has <dialog>
+// and WebAssembly, and compiles and instantiates the smallest module (its 8-byte header)
+// under the page's policy, which an engine older than its 'wasm-unsafe-eval' refuses (WebKit
+// at the instance).
+function browserRunsPage() {
+    if (!hasWebAssemblyAndDialog()) return false;
+    try {
+        const empty = new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+        return new WebAssembly.Instance(empty) instanceof WebAssembly.Instance;
+    } catch {
+        return false;
+    }
+}
+
+// A press that waits for the module says so: Label5, which its answer will replace, is
+// busy at once, and after 300 ms shows it (the class Busy), so that a quick start shows
+// nothing and a slow one shows that the press was taken.
+let busyTimer = 0;
+function showWaiting() {
+    label5.setAttribute('aria-busy', 'true');
+    if (busyTimer === 0) busyTimer = setTimeout(() => label5.classList.add('Busy'), 300);
+}
+function endWaiting() {
+    clearTimeout(busyTimer);
+    busyTimer = 0;
+    label5.removeAttribute('aria-busy');
+    label5.classList.remove('Busy');
+}
+
+// A module that cannot be fetched, compiled or started (missing, cut short, refused): Label5
+// says why in place of an answer (one of index.html's Failures), with "Beräkna" disabled
+// until a retry. Where this browser could run the page, the calculation did not arrive,
+// and Label5 offers to fetch it again: in place, so that what the user typed, and where,
+// stays as it is. Otherwise the browser is too old, and Label5 names the ones that run it.
+function showFailure(error) {
     console.error(error);
-});
+    endWaiting();
+    const canRetry = browserRunsPage();
+    const message = failures.getElementById(canRetry ? 'LoadFailed' : 'TooOld');
+    const hadFocus = document.activeElement === button1;
+    label5.replaceChildren(...message.cloneNode(true).childNodes);
+    button1.disabled = true;
+    const retry = element('Retry');
+    retry?.addEventListener('click', () => {
+        label5.textContent = startCaption;
+        button1.disabled = false;
+        button1.focus();
+        showWaiting();
+        startCalculation();
+        calcReady.then(endWaiting, () => {});
+    });
+    if (hadFocus) (retry ?? edit1).focus();
+    label5.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    announce(label5.textContent);
+}
 
 window.addEventListener('languagechange', () => {
     decimalSymbol = undefined;
@@ -150,9 +210,11 @@ let pressesDone = Promise.resolve();
 function press() {
     const n = edit1.value;
     const k = edit2.value;
+    if (calc === null) showWaiting();
     pressesDone = pressesDone
         .then(() => calcReady)
         .then(() => {
+            endWaiting();
             // The separator in force when the press is carried out.
             const outcome = calc.press(n, k, currentDecimalSymbol);
             switch (outcome.kind) {

@@ -164,6 +164,11 @@ Json textsJson() {
         {"refusalHintBody", toUtf8(refusalHintBody)},
         {"refusalHintLanguage", refusalHintLanguage},
         {"errorBoxLanguage", errorBoxLanguage},
+        // In the answer label's place when the page cannot calculate, and without JavaScript.
+        {"loadFailed", toUtf8(loadFailed)},
+        {"retryCommand", toUtf8(retryCommand)},
+        {"tooOld", toUtf8(tooOld)},
+        {"noScript", toUtf8(noScript)},
     };
 }
 

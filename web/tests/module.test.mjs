@@ -1,16 +1,19 @@
 // The calculation module in every engine: a press made before it is ready, its memory over
 // many presses, and what the page shows when the module is missing, refused or cut short,
-// or when no script runs.
+// when the browser lacks what the page needs, or when no script runs.
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
+    artifactsFolder,
+    drawAsOnTouchScreen,
     pressKey,
     serveSite,
     settle,
     siteFolder,
+    touchViewport,
     waitForModule,
     windowState,
     withPage,
@@ -20,15 +23,40 @@ import { describeEachBrowser } from './support/suite.mjs';
 await describeEachBrowser('the module', (suite) => {
     const { kind } = suite;
 
-    it('answers a press made before the module is ready as soon as it is', async () => {
+    it('shows a press made before the module is ready as taken, and answers it then', async () => {
+        // Label5's busy state, and whether the sign after it is drawn.
+        const waiting = (page) =>
+            page.evaluate(() => {
+                const label = document.getElementById('Label5');
+                const sign = getComputedStyle(label, '::after');
+                return {
+                    label5: label.textContent,
+                    busy: label.getAttribute('aria-busy'),
+                    sign: sign.content !== 'none' && sign.content !== 'normal',
+                };
+            });
         suite.site.holdWasm();
         await withPage(suite.browser, suite.site.url, async ({ page }) => {
             try {
-                // The whole window is there without the module.
-                assert.equal((await windowState(page)).label5, 'vänta!');
+                // The whole window is there without the module, and nothing waits.
+                assert.deepEqual(await waiting(page), {
+                    label5: 'vänta!',
+                    busy: null,
+                    sign: false,
+                });
                 await page.click('#Button1');
-                await page.evaluate(() => new Promise((done) => setTimeout(done, 300)));
-                assert.equal((await windowState(page)).label5, 'vänta!');
+                assert.equal((await waiting(page)).busy, 'true', 'busy at once');
+                await page.waitForFunction(
+                    () =>
+                        getComputedStyle(document.getElementById('Label5'), '::after').content !==
+                        'none',
+                    { polling: 50 },
+                );
+                assert.deepEqual(await waiting(page), {
+                    label5: 'vänta!',
+                    busy: 'true',
+                    sign: true,
+                });
                 assert.equal(await page.evaluate(() => window.wasmMemory), undefined);
             } finally {
                 suite.site.releaseWasm();
@@ -36,6 +64,7 @@ await describeEachBrowser('the module', (suite) => {
             await page.waitForFunction(
                 () => document.getElementById('Label5').textContent === '6724520',
             );
+            assert.deepEqual(await waiting(page), { label5: '6724520', busy: null, sign: false });
         });
     });
 
@@ -71,18 +100,27 @@ await describeEachBrowser('the module', (suite) => {
         });
     });
 
-    it('says why it cannot calculate, with Beräkna disabled, when the module fails', async () => {
-        // What shows: the failure message under the window, drawn, and the button.
+    it('says at Label5 why it cannot calculate, and fetches the module again', async () => {
+        // What Label5 shows, whether it and its retry button are in the viewport, and the
+        // button's state.
         const failureShown = (page) =>
             page.evaluate(() => {
-                const window = document.getElementById('Form2').getBoundingClientRect();
-                const shown = [...document.querySelectorAll('.Failure')].find(
-                    (element) => element.getBoundingClientRect().height > 0,
-                );
-                const box = shown?.getBoundingClientRect();
+                const inView = (element) => {
+                    const box = element?.getBoundingClientRect();
+                    return (
+                        box !== undefined &&
+                        box.width > 0 &&
+                        box.left >= 0 &&
+                        box.top >= 0 &&
+                        box.right <= innerWidth &&
+                        box.bottom <= innerHeight
+                    );
+                };
+                const retry = document.querySelector('#Label5 button');
                 return {
-                    text: shown?.textContent ?? null,
-                    below: box !== undefined && box.top >= window.bottom,
+                    text: document.getElementById('Label5').textContent,
+                    inView: inView(document.getElementById('Label5')),
+                    retry: retry === null ? null : inView(retry),
                     disabled: document.getElementById('Button1').disabled,
                 };
             });
@@ -90,23 +128,40 @@ await describeEachBrowser('the module', (suite) => {
             const path = join(folder, file);
             writeFileSync(path, change(readFileSync(path)));
         };
+        // The page's script with `statement` run first, as an older browser would be.
+        const scriptAfter = (statement) => (folder) =>
+            cut(folder, 'main.js', (text) => `${statement}\n${text}`);
+        const loadFailed = /^Räknedelen kunde inte hämtas\. Försök igen$/;
+        const tooOld = /^Webbläsaren är för gammal.*Chrome och Edge 97, Firefox 102 och Safari 16/;
+        // A fault (the module missing or cut short, the policy without 'wasm-unsafe-eval', no
+        // WebAssembly, no modal <dialog>), how to make it in a copy of the site, what Label5
+        // says, and the viewport (a phone in landscape for one). Each is kept as a screenshot.
         const faults = [
-            ['the module missing', (folder) => rmSync(join(folder, 'vessmar.wasm'))],
             [
-                "the policy without 'wasm-unsafe-eval'",
+                'missing',
+                (folder) => rmSync(join(folder, 'vessmar.wasm')),
+                loadFailed,
+                touchViewport(844, 390),
+            ],
+            [
+                'cut-short',
+                (folder) =>
+                    cut(folder, 'vessmar.wasm', (bytes) => bytes.subarray(0, bytes.length >> 1)),
+                loadFailed,
+            ],
+            [
+                'refused-by-policy',
                 (folder) =>
                     cut(folder, 'index.html', (text) => {
                         assert.ok(text.includes(" 'wasm-unsafe-eval'"));
                         return String(text).replace(" 'wasm-unsafe-eval'", '');
                     }),
+                tooOld,
             ],
-            [
-                'the module cut short',
-                (folder) =>
-                    cut(folder, 'vessmar.wasm', (bytes) => bytes.subarray(0, bytes.length >> 1)),
-            ],
+            ['no-webassembly', scriptAfter('delete globalThis.WebAssembly;'), tooOld],
+            ['no-dialog', scriptAfter('delete HTMLDialogElement.prototype.showModal;'), tooOld],
         ];
-        for (const [fault, make] of faults) {
+        for (const [fault, make, message, viewport] of faults) {
             const folder = mkdtempSync(join(tmpdir(), 'vessmar-site-'));
             cpSync(siteFolder, folder, { recursive: true });
             make(folder);
@@ -117,19 +172,29 @@ await describeEachBrowser('the module', (suite) => {
                 await withPage(
                     suite.browser,
                     ownSite.url,
-                    { expected: ownFailure },
+                    { expected: ownFailure, viewport },
                     async ({ page }) => {
+                        if (viewport) await drawAsOnTouchScreen(suite.browser, page);
                         await page.waitForFunction(
-                            () => !document.getElementById('Failure').hidden,
+                            () => document.getElementById('Button1').disabled,
                             { polling: 100 },
                         );
                         const shown = await failureShown(page);
-                        assert.match(shown.text ?? '', /WebAssembly.*Safari 16/, fault);
-                        assert.ok(shown.below, `${fault}: under the window`);
-                        assert.ok(shown.disabled, `${fault}: Beräkna disabled`);
+                        await page.screenshot({
+                            path: join(artifactsFolder(), `failure-${fault}-${kind}.png`),
+                        });
+                        assert.match(shown.text, message, fault);
+                        assert.deepEqual(
+                            { inView: shown.inView, retry: shown.retry, disabled: shown.disabled },
+                            {
+                                inView: true,
+                                retry: message === loadFailed ? true : null,
+                                disabled: true,
+                            },
+                            fault,
+                        );
                         // Nothing else changes: a click and Enter press nothing, typing works.
                         const before = await windowState(page);
-                        assert.equal(before.label5, 'vänta!', fault);
                         await page.click('#Button1');
                         await page.focus('#Edit2');
                         await pressKey(page, 'Enter');
@@ -142,6 +207,34 @@ await describeEachBrowser('the module', (suite) => {
                         await pressKey(page, 'End');
                         await page.keyboard.type('1');
                         assert.equal((await windowState(page)).k, `${before.k}1`, fault);
+                        if (message !== loadFailed) return;
+                        // With the file back, the retry fetches it and the page calculates
+                        // what was typed (k now 71: the order box).
+                        cpSync(siteFolder, folder, { recursive: true });
+                        await page.click('#Label5 button');
+                        const retried = await windowState(page);
+                        assert.deepEqual(
+                            {
+                                ...retried,
+                                disabled: await page.$eval('#Button1', (b) => b.disabled),
+                            },
+                            {
+                                ...before,
+                                k: `${before.k}1`,
+                                label5: 'vänta!',
+                                focus: 'Button1',
+                                disabled: false,
+                            },
+                            fault,
+                        );
+                        await page.click('#Button1');
+                        await page.waitForFunction(() => document.getElementById('Box').open);
+                        assert.equal(
+                            (await windowState(page)).box.text,
+                            'k får inte var större än n',
+                            fault,
+                        );
+                        await page.click('#BoxOk');
                     },
                 );
             } finally {
@@ -157,8 +250,17 @@ await describeEachBrowser('the module', (suite) => {
                 suite.site.url,
                 { javaScript: false },
                 async ({ page }) => {
-                    const shown = await failureShown(page);
-                    assert.match(shown.text ?? '', /JavaScript.*Safari 16/);
+                    const shown = await page.evaluate(() => {
+                        const window = document.getElementById('Form2').getBoundingClientRect();
+                        const box = document.querySelector('.Failure').getBoundingClientRect();
+                        return {
+                            label5: document.getElementById('Label5').textContent,
+                            text: document.querySelector('.Failure').textContent,
+                            below: box.height > 0 && box.top >= window.bottom,
+                        };
+                    });
+                    assert.match(shown.text, /JavaScript.*Safari 16/);
+                    assert.equal(shown.label5, 'vänta!');
                     assert.ok(shown.below);
                 },
             );
