@@ -37,25 +37,39 @@ namespace {
 // table does and the page's script finds its data in a stable order.
 using Json = LayoutJson;
 
-// The page's colours, each named once; the templates take them by these names.
+// The page's colours, each named once with its value in the light scheme and in the dark;
+// the templates take them by these names. They are the page's own rather than the system's
+// (ButtonFace and the like), whose values differ between engines (ButtonFace is #efefef in
+// Chromium, #e9e9ed in Firefox, #c0c0c0 in WebKit), so that the browser's bar
+// (theme-color) can match the page's background in every engine. The light scheme's are
+// Chromium's system colours, so that the window looks there as a page in the system's
+// colours does, except where those are too faint to read (GrayText, 3.4:1). Each pair below that is
+// read together has at least WCAG's contrast (4.5:1 for text, 3:1 for a frame or an icon) in both
+// schemes; the contrast given is light's, then dark's.
 struct Colour {
     const char *name;
-    const char *value;
+    const char *light;
+    const char *dark;
 };
 constexpr std::array colours{
-    Colour{"focus", "#0078d7"},                   // a focused field's and button's frame
-    Colour{"highlight", "#0067c0"},               // the chosen menu item's background
-    Colour{"highlightText", "#fff"},              // and its text (5.7:1)
-    Colour{"buttonBorder", "#adadad"},            // a button's frame
-    Colour{"boxBorder", "#707070"},               // a box's frame
-    Colour{"boxShadow", "rgba(0, 0, 0, 0.3)"},    // and its shadow
-    Colour{"popupBorder", "#767676"},             // the refusal hint's and the menu's frame
-    Colour{"popupShadow", "rgba(0, 0, 0, 0.25)"}, // and their shadow
-    Colour{"error", "#e81123"},                   // the error icon's disc
-    Colour{"errorCross", "#fff"},                 // and its cross
-    // The installed app's background and title bar: the desktop's button face, which the
-    // page itself takes from the system (ButtonFace).
-    Colour{"buttonFace", "#f0f0f0"},
+    // The page's and the window's background, a button's face, the installed app's
+    // background and the browser's bar.
+    Colour{"buttonFace", "#efefef", "#202020"},
+    Colour{"buttonText", "#000", "#fff"},  // the window's and a button's text (18.3, 16.3)
+    Colour{"grayText", "#666", "#9a9a9a"}, // a disabled button's text (5.0, 5.8)
+    Colour{"canvas", "#fff", "#2b2b2b"},   // a field's, a box's, the hint's and the menu's ground
+    Colour{"canvasText", "#000", "#fff"},  // and their text (21, 14.2)
+    Colour{"fieldBorder", "#000", "#8a8a8a"},  // a field's sunken frame (on the window: 18.3, 4.7)
+    Colour{"focus", "#0078d7", "#4cc2ff"},     // a focused field's and button's frame (4.5, 7.1)
+    Colour{"highlight", "#0067c0", "#4cc2ff"}, // the chosen menu item's background
+    Colour{"highlightText", "#fff", "#000"},   // and its text (5.7, 10.5)
+    Colour{"buttonBorder", "#adadad", "#8a8a8a"},                    // a button's frame
+    Colour{"boxBorder", "#707070", "#8a8a8a"},                       // a box's frame
+    Colour{"boxShadow", "rgba(0, 0, 0, 0.3)", "rgba(0, 0, 0, 0.6)"}, // and its shadow
+    Colour{"popupBorder", "#767676", "#8a8a8a"}, // the refusal hint's and the menu's frame
+    Colour{"popupShadow", "rgba(0, 0, 0, 0.25)", "rgba(0, 0, 0, 0.6)"}, // and their shadow
+    Colour{"error", "#e81123", "#e81123"}, // the error icon's disc, on the box (4.6, 3.1)
+    Colour{"errorCross", "#fff", "#fff"},  // and its cross, on the disc (4.6)
 };
 
 // One line of the window: the indices into componentLayout of the components side by
@@ -175,7 +189,7 @@ Json textsJson() {
 Json coloursJson() {
     Json json = Json::object();
     for (const Colour &colour : colours)
-        json[colour.name] = colour.value;
+        json[colour.name] = {{"light", colour.light}, {"dark", colour.dark}};
     return json;
 }
 

@@ -2,13 +2,16 @@
 // widths in every state a user meets (at rest, each box, the answer menu, the refusal
 // hint), and what axe cannot judge, measured directly: text spacing (1.4.12), reading
 // order and the heading (1.3.2), the language of English texts (3.1.2), reflow (1.4.10),
-// forced colours and reduced motion.
+// forced colours, reduced motion, and the light and the dark colour scheme.
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { createRequire } from 'node:module';
 import { PNG } from 'pngjs';
 import {
+    artifactsFolder,
+    launchBrowser,
     pressKey,
     readLayout,
     setFields,
@@ -194,6 +197,68 @@ function readPng(bytes) {
 
 const sameColour = (a, b) => a.every((value, i) => Math.abs(value - b[i]) <= 8);
 
+// The contrast ratio of two colours [red, green, blue] as WCAG defines it (1 to 21).
+function contrast(a, b) {
+    const luminance = (rgb) => {
+        const [r, g, b] = rgb.map((value) => {
+            const c = value / 255;
+            return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+// A CSS colour as the browser computes it ("rgb(1, 2, 3)", "#010203") as [red, green, blue].
+function rgbOf(colour) {
+    const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(colour);
+    if (hex) return hex.slice(1).map((digits) => parseInt(digits, 16));
+    const found = /^rgba?\((\d+), (\d+), (\d+)(, [\d.]+)?\)$/.exec(colour);
+    assert.ok(found, `a colour: ${colour}`);
+    return found.slice(1, 4).map(Number);
+}
+
+// The browsers that show the page in each colour scheme ("light" and "dark"), as the
+// system would ask for it. `inScheme(scheme, options, body)` runs `body(page)` on the site
+// in that scheme (options as withPage's). Chromium's driver emulates the scheme per page;
+// Firefox and WebKit take it at launch, so that the dark scheme has a browser of its own,
+// launched at once so that its start overlaps the light scheme's checks; `close()` ends it.
+function schemeBrowsers(suite) {
+    const ownDark = suite.kind !== 'chromium';
+    const dark = ownDark
+        ? launchBrowser(suite.kind, 'sv-SE', { reducedMotion: true, darkScheme: true })
+        : Promise.resolve(suite.browser);
+    dark.catch(() => {}); // a failed launch is reported where the dark scheme is wanted
+    const browsers = { light: Promise.resolve(suite.browser), dark };
+    return {
+        async inScheme(scheme, options, body) {
+            await withPage(await browsers[scheme], suite.site.url, options, async ({ page }) => {
+                if (suite.kind === 'chromium') {
+                    await page.emulateMediaFeatures([
+                        { name: 'prefers-color-scheme', value: scheme },
+                    ]);
+                }
+                assert.ok(
+                    await page.evaluate(
+                        (wanted) => matchMedia(`(prefers-color-scheme: ${wanted})`).matches,
+                        scheme,
+                    ),
+                    `the browser asks for the ${scheme} scheme`,
+                );
+                await body(page);
+            });
+        },
+        async close() {
+            if (ownDark)
+                await dark.then(
+                    (browser) => browser.close(),
+                    () => {},
+                );
+        },
+    };
+}
+
 // A reader who asks for less motion, as the motion test needs; nothing else here moves.
 await describeEachBrowser('WCAG 2.2 AA', { reducedMotion: true }, (suite) => {
     const { kind } = suite;
@@ -201,6 +266,10 @@ await describeEachBrowser('WCAG 2.2 AA', { reducedMotion: true }, (suite) => {
     it('axe-core finds no violation at 320, 360 and 1280 px, at rest, with each box, the menu and the hint', async () => {
         await withPage(suite.browser, suite.site.url, async ({ page }) => {
             await waitForModule(page);
+            // In the light scheme, the browser's own; the dark scheme's are checked below.
+            assert.ok(
+                await page.evaluate(() => matchMedia('(prefers-color-scheme: light)').matches),
+            );
             // The library goes in as the driver's own script: the page's policy runs none
             // of another origin or inline, and need not.
             await page.evaluate(axeSource);
@@ -213,6 +282,117 @@ await describeEachBrowser('WCAG 2.2 AA', { reducedMotion: true }, (suite) => {
                 }
             }
         });
+    });
+
+    it("follows the system's colour scheme: the browser's bar in the page's background, legible in both, axe-core finds nothing", async () => {
+        const manifest = await (
+            await fetch(new URL('manifest.webmanifest', suite.site.url))
+        ).json();
+        const schemes = schemeBrowsers(suite);
+        try {
+            for (const scheme of ['light', 'dark']) {
+                await schemes.inScheme(
+                    scheme,
+                    { viewport: { width: 360, height: 640 } },
+                    async (page) => {
+                        await waitForModule(page);
+                        await page.evaluate(axeSource);
+                        // The theme-color the browser takes in this scheme: the first whose media
+                        // matches.
+                        const theme = await page.evaluate(
+                            () =>
+                                [...document.querySelectorAll('meta[name="theme-color"]')].find(
+                                    (meta) => !meta.media || matchMedia(meta.media).matches,
+                                )?.content,
+                        );
+                        assert.ok(theme, `${scheme}: a theme-color`);
+                        // What the screen shows below the window, at the bottom left, is that colour.
+                        const below = readPng(await page.screenshot()).at(0, 639);
+                        assert.deepEqual(below, rgbOf(theme), `${scheme}: the page's background`);
+                        // The installed app starts in the light scheme's colours.
+                        if (scheme === 'light') {
+                            assert.equal(manifest.theme_color, theme, "the manifest's theme_color");
+                            assert.equal(
+                                manifest.background_color,
+                                theme,
+                                "the manifest's background",
+                            );
+                        }
+                        for (const state of pageStates) {
+                            await state.enter(page);
+                            const name = state.name.replaceAll(' ', '-');
+                            await page.screenshot({
+                                path: join(
+                                    artifactsFolder(),
+                                    `scheme-${scheme}-${name}-${kind}.png`,
+                                ),
+                            });
+                            // (The light scheme's are the test's above, in the browser's own scheme.)
+                            if (scheme === 'dark') {
+                                assert.deepEqual(
+                                    await axeViolations(page),
+                                    [],
+                                    `dark, ${state.name}`,
+                                );
+                            }
+                            await state.leave(page);
+                        }
+                        // What axe does not judge: the frames that show the focus and the error icon
+                        // against what lies around them (3:1), and the disabled button's text, which
+                        // the page shows when it cannot calculate (4.5:1).
+                        const colours = (id, properties, pseudo) =>
+                            page.$eval(
+                                `#${id}`,
+                                (element, names, part) =>
+                                    names.map((name) => getComputedStyle(element, part)[name]),
+                                properties,
+                                pseudo ?? null,
+                            );
+                        const pageColour = await page.$eval(
+                            'body',
+                            (body) => getComputedStyle(body).backgroundColor,
+                        );
+                        const pairs = [];
+                        for (const id of ['Edit1', 'Button1']) {
+                            await page.focus(`#${id}`);
+                            const [frame, ground] = await colours(id, [
+                                'borderTopColor',
+                                'backgroundColor',
+                            ]);
+                            pairs.push([`${id}'s focus frame on its ground`, frame, ground, 3]);
+                            pairs.push([`${id}'s focus frame on the page`, frame, pageColour, 3]);
+                        }
+                        await page.$eval('#Button1', (button) => (button.disabled = true));
+                        const [grey, face] = await colours('Button1', ['color', 'backgroundColor']);
+                        pairs.push(['the disabled button', grey, face, 4.5]);
+                        await page.$eval('#Button1', (button) => (button.disabled = false));
+                        await pageStates[2].enter(page);
+                        const [disc] = await page.$eval('#BoxIcon circle', (circle) => [
+                            getComputedStyle(circle).fill,
+                        ]);
+                        const [cross] = await page.$eval('#BoxIcon path', (path) => [
+                            getComputedStyle(path).stroke,
+                        ]);
+                        const [boxGround] = await colours('BoxBody', ['backgroundColor']);
+                        const [okFrame] = await colours('BoxOk', ['borderTopColor']);
+                        const [buttonsGround] = await colours('Box', ['backgroundColor']);
+                        pairs.push(['the error icon on the box', disc, boxGround, 3]);
+                        pairs.push(["the error icon's cross", cross, disc, 3]);
+                        pairs.push(["OK's focus frame", okFrame, buttonsGround, 3]);
+                        await pageStates[2].leave(page);
+                        for (const [what, a, b, least] of pairs) {
+                            const ratio = contrast(rgbOf(a), rgbOf(b));
+                            assert.ok(
+                                ratio >= least,
+                                `${scheme}: ${what}, ${a} on ${b}: ${ratio.toFixed(2)}:1`,
+                            );
+                        }
+                    },
+                );
+            }
+        } finally {
+            await schemes.close();
+        }
     });
 
     it('cuts and overlaps no text under larger text spacing, growing the window instead', async () => {

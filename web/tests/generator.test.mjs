@@ -113,10 +113,10 @@ const faults = [
     },
     {
         fault: 'a colour left out',
-        file: 'index.html.jinja',
-        from: 'stroke="{{ colours.errorCross }}"',
-        to: 'stroke="#fff"',
-        message: /colours\.errorCross: no template takes it/,
+        file: 'vessmar.css.jinja',
+        from: '--errorCross: {{ colours.errorCross[scheme] }};',
+        to: '--errorCross: #fff;',
+        message: /colours\.errorCross\.light: no template takes it\ncolours\.errorCross\.dark: /,
     },
     {
         fault: "the touch screen's steps left out",
@@ -128,9 +128,9 @@ const faults = [
     {
         fault: 'a value the C++ writes that no template takes',
         data: (page) => {
-            page.colours.menuBorder = '#767676';
+            page.colours.menuBorder = { light: '#767676', dark: '#8a8a8a' };
         },
-        message: /colours\.menuBorder: no template takes it/,
+        message: /colours\.menuBorder\.light: no template takes it/,
     },
     {
         fault: "a member of the icons' list that no template takes",
@@ -149,8 +149,8 @@ const faults = [
     {
         fault: 'a text that CSS would read as code',
         file: 'vessmar.css.jinja',
-        from: 'color: ButtonText; width',
-        to: 'color: ButtonText; --title: {{ texts.applicationTitle }}; width',
+        from: 'color: var(--buttonText); width',
+        to: 'color: var(--buttonText); --title: {{ texts.applicationTitle }}; width',
         message: /vessmar\.css\.jinja:\d+: 'n över k' is text that CSS would misread/,
     },
     {

@@ -84,14 +84,19 @@ const chromiumArgs = [
 // A browser of `kind` whose first language is `language`. Chromium's is set per page
 // (see openPage); Firefox takes it from a preference at launch, WebKit from its
 // environment. With `reducedMotion` its pages match prefers-reduced-motion: reduce, as when
-// the user has asked for less motion.
-export async function launchBrowser(kind, language = 'sv-SE', { reducedMotion = false } = {}) {
+// the user has asked for less motion; with `darkScheme` prefers-color-scheme: dark, as on a
+// system in its dark scheme (Chromium's driver can set either per page instead).
+export async function launchBrowser(
+    kind,
+    language = 'sv-SE',
+    { reducedMotion = false, darkScheme = false } = {},
+) {
     if (kind === 'webkit') {
-        if (reducedMotion) {
-            // A browser started without it (browserUnavailable's) is not needed.
+        if (reducedMotion || darkScheme) {
+            // A browser started without them (browserUnavailable's) is not needed.
             started[language]?.then((idle) => idle.close()).catch(() => {});
             delete started[language];
-            return launchWebKit(language, { reducedMotion });
+            return launchWebKit(language, { reducedMotion, darkScheme });
         }
         const browser = started[language] ?? launchWebKit(language);
         delete started[language];
@@ -107,6 +112,7 @@ export async function launchBrowser(kind, language = 'sv-SE', { reducedMotion = 
                 `--user-data-dir=${profile}`,
                 `--lang=${language}`,
                 ...(reducedMotion ? ['--force-prefers-reduced-motion'] : []),
+                ...(darkScheme ? ['--force-dark-mode'] : []),
             ],
         });
         const close = browser.close.bind(browser);
@@ -125,6 +131,8 @@ export async function launchBrowser(kind, language = 'sv-SE', { reducedMotion = 
         extraPrefsFirefox: {
             'intl.accept_languages': language,
             ...(reducedMotion ? { 'ui.prefersReducedMotion': 1 } : {}),
+            // 0: web content in the dark scheme, whatever the system's.
+            ...(darkScheme ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {}),
         },
     });
     browser.kind = kind;

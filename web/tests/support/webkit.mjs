@@ -342,9 +342,12 @@ class WebKitPage {
         this.viewport = { width, height };
     }
 
-    async screenshot({ path }) {
+    // As puppeteer's: the viewport as PNG bytes, written to `path` when given.
+    async screenshot({ path } = {}) {
         await this.use();
-        writeFileSync(path, Buffer.from(await this.driver.takeScreenshot(), 'base64'));
+        const bytes = Buffer.from(await this.driver.takeScreenshot(), 'base64');
+        if (path !== undefined) writeFileSync(path, bytes);
+        return bytes;
     }
 
     // Leaves this page's origin as a fresh context would find it (no service worker, no
@@ -391,8 +394,13 @@ class WebKitContext {
 // Starts MiniBrowser whose first language is `language` (WebKitGTK takes it from the
 // environment at launch), on a display of its own. With `reducedMotion` its pages match
 // prefers-reduced-motion: reduce, which WebKitGTK takes from GTK's setting that turns
-// animations off. Throws when it cannot start.
-export async function launchWebKit(language = 'sv-SE', { reducedMotion = false } = {}) {
+// animations off; with `darkScheme` prefers-color-scheme: dark, which it takes from a GTK
+// theme named as dark (MiniBrowser sets GTK's own preference for a dark theme from the
+// desktop's, overriding a settings file). Throws when it cannot start.
+export async function launchWebKit(
+    language = 'sv-SE',
+    { reducedMotion = false, darkScheme = false } = {},
+) {
     const home = mkdtempSync(join(tmpdir(), 'vessmar-webkit-'));
     const config = join(home, 'config');
     mkdirSync(join(config, 'gtk-3.0'), { recursive: true });
@@ -425,6 +433,7 @@ export async function launchWebKit(language = 'sv-SE', { reducedMotion = false }
                 LANG: locale,
                 LC_ALL: locale,
                 LANGUAGE: language.replace('-', '_'),
+                ...(darkScheme ? { GTK_THEME: 'Adwaita:dark' } : {}),
             },
         });
         started.push(driverProcess);
