@@ -1,6 +1,6 @@
 // Writes what the page takes from the program as one JSON file, page.json: the layout
 // table (the window, every component, the window's lines as a reader sees them), the
-// touch screen's rule, the program's texts and their languages, the page's colours and the
+// touch screen's layout, the program's texts and their languages, the page's colours and the
 // decisions of the keys and of typing. web/render.py renders the page's files from their
 // templates with it, and the page's tests read the layout table from it.
 //
@@ -13,7 +13,7 @@
 #include "form/layout.h"
 #include "form/layoutjson.h"
 #include "form/texts.h"
-#include "form/touchscale.h"
+#include "form/touchlayout.h"
 #include "form/typing.h"
 #include "form/utf8.h"
 
@@ -126,8 +126,8 @@ bool documentOrderIsTabOrder(const std::vector<Line> &lines) {
     return true;
 }
 
-// The window row, without its design resolution (the touch screen's rule carries the
-// page's own).
+// The window row, without its design resolution (the page draws the table's pixels as CSS
+// px).
 Json pageWindowJson() {
     Json window = windowJson();
     window.erase("designDpi");
@@ -142,29 +142,57 @@ Json linesJson(const std::vector<Line> &lines) {
     return json;
 }
 
-// Where the resolution that a viewport's side allows changes (touchDpiForWidth,
-// touchDpiForHeight): [side from which on, resolution], the first from 0, up to where the
-// largest is reached.
-template <typename Rule> Json touchSteps(Rule rule) {
-    Json steps = Json::array({Json::array({0, rule(0)})});
-    int dpi = rule(0);
-    for (int side = 1; dpi < touchMaxDpi; ++side) {
-        if (rule(side) != dpi) {
-            dpi = rule(side);
-            steps.push_back({side, dpi});
-        }
+// A font of the touch layout: its least size, and where it grows with the viewport, how
+// (hundredths of the viewport's shorter side) and up to what.
+Json touchFontJson(const TouchFont &font) {
+    Json json{{"least", font.least}};
+    if (font.perViewport != 0) {
+        json["perViewport"] = font.perViewport;
+        json["most"] = font.most;
     }
-    return steps;
+    return json;
 }
 
-// The touch screen's rule (form/touchscale.h) as touch.css takes it.
-Json touchJson() {
+// The touch layout (form/touchlayout.h): the window's figures and a row per component, in
+// the page's document order, which it must share: a touch screen's reader meets the
+// components in the order the desktop's does. Throws (failing the build) when it does not.
+Json touchJson(const std::vector<Line> &lines) {
+    std::vector<std::string_view> documentOrder;
+    for (const Line &line : lines)
+        for (const std::size_t i : line)
+            documentOrder.emplace_back(componentLayout.at(i).name);
+    Json rows = Json::array();
+    for (std::size_t i = 0; i < touchLayout.size(); ++i) {
+        const TouchRow &row = touchLayout.at(i);
+        if (i >= documentOrder.size() || documentOrder.at(i) != row.name)
+            throw std::runtime_error(std::string("the touch layout's row ") + row.name +
+                                     " is not where the window's reading order puts it");
+        rows.push_back({
+            {"name", row.name},
+            {"font", touchFontJson(row.font)},
+            {"leastPixels", row.leastPixels},
+            {"width", row.width},
+            {"target", row.target},
+        });
+    }
+    const Line *grows = nullptr;
+    for (const Line &line : lines)
+        for (const std::size_t i : line)
+            if (std::string_view(componentLayout.at(i).name) == touchWindow.growsBelow)
+                grows = &line;
+    if (grows == nullptr)
+        throw std::runtime_error("the touch layout's growsBelow names no component");
     return {
-        {"designDpi", touchDesignDpi},
+        {"maxWidth", touchWindow.maxWidth},
+        {"padding", touchWindow.padding},
+        {"lineGap", touchWindow.lineGap},
+        {"columnGap", touchWindow.columnGap},
+        {"targetHeight", touchWindow.targetHeight},
         {"targetSize", touchTargetSize},
-        {"fieldFontHeight", touchFieldFontHeight},
-        {"widthSteps", touchSteps(&touchDpiForWidth)},
-        {"heightSteps", touchSteps(&touchDpiForHeight)},
+        // The line (1 for the first) that the free height follows.
+        {"growingLine", grows - lines.data() + 1},
+        {"popupFont", touchFontJson(touchWindow.popupFont)},
+        {"rows", rows},
     };
 }
 
@@ -280,7 +308,7 @@ Json pageJson() {
     page["components"] = componentsJson();
     page["lines"] = linesJson(lines);
     page["documentOrderIsTabOrder"] = documentOrderIsTabOrder(lines);
-    page["touch"] = touchJson();
+    page["touch"] = touchJson(lines);
     page["texts"] = textsJson();
     page["colours"] = coloursJson();
     page["rules"] = rulesJson();

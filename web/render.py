@@ -2,7 +2,7 @@
 """Renders the page's files from their Jinja2 templates (web/*.jinja), at build time.
 
     render.py page <page.json> <icons.json> <template folder> <site folder>
-        index.html, vessmar.css, touch.css and manifest.webmanifest, from the program's data
+        index.html, vessmar.css and manifest.webmanifest, from the program's data
         (page.json, which web/page.cpp writes) and the icons' list
     render.py worker <template folder> <site folder> <file>...
         sw.js, from the site's files as they stand: each with its Subresource Integrity
@@ -35,7 +35,7 @@ import traceback
 import jinja2
 
 # The page's files, each rendered from the template of its name and ".jinja".
-PAGE_FILES = ("index.html", "vessmar.css", "touch.css", "manifest.webmanifest")
+PAGE_FILES = ("index.html", "vessmar.css", "manifest.webmanifest")
 WORKER_FILE = "sw.js"
 
 # Text that CSS and JavaScript strings take as it is.

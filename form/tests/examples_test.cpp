@@ -15,7 +15,7 @@
 #include "form/press.h"
 #include "form/scaling.h"
 #include "form/texts.h"
-#include "form/touchscale.h"
+#include "form/touchlayout.h"
 #include "form/typing.h"
 #include "form/utf8.h"
 
@@ -96,11 +96,8 @@ TEST(HeaderExamples, form) {
     EXPECT_EQ(scaleFromDesign(13, 120), 16);
     EXPECT_EQ(scaleFromDesign(Rect{62, 33, 32, 21}, 120), (Rect{78, 41, 40, 27}));
     EXPECT_EQ(scaleFromDesign(Size{319, 303}, 168), (Size{558, 530}));
-    EXPECT_EQ(scaleForTouch(Rect{62, 60, 32, 21}, 10848), (Rect{70, 68, 36, 24}));
-    EXPECT_EQ(touchTargetDpi(), 10963);
-    EXPECT_EQ(touchDpiForWidth(360), 10848);
-    EXPECT_EQ(touchDpiForHeight(390), 12372);
-    EXPECT_EQ(touchFontHeight(*findComponent("Edit1"), 10848), 16);
+    EXPECT_DOUBLE_EQ(touchFontPixels(*findTouchRow("Label5"), 16, 390), 35.1);
+    EXPECT_DOUBLE_EQ(touchFontPixels(*findTouchRow("Label5"), 16, 280), 28);
     EXPECT_EQ(fromUtf8("över"), u"över");
     EXPECT_EQ(toUtf8(u"över"), "\xC3\xB6ver");
     EXPECT_EQ(toUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");

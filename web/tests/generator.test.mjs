@@ -23,7 +23,7 @@ import { siteFolder, webBuildFolder } from './support/harness.mjs';
 // The sources' folder (import.meta.dirname would need node 20.11; Debian 12's node is 18).
 const web = fileURLToPath(new URL('..', import.meta.url));
 const templates = readdirSync(web).filter((name) => name.endsWith('.jinja'));
-const pageFiles = ['index.html', 'vessmar.css', 'touch.css', 'manifest.webmanifest'];
+const pageFiles = ['index.html', 'vessmar.css', 'manifest.webmanifest'];
 
 function render(args) {
     return spawnSync('python3', [join(web, 'render.py'), ...args], { encoding: 'utf8' });
@@ -119,11 +119,11 @@ const faults = [
         message: /colours\.errorCross\.light: no template takes it\ncolours\.errorCross\.dark: /,
     },
     {
-        fault: "the touch screen's steps left out",
-        file: 'touch.css.jinja',
-        from: /^{% for feature, steps in .*\n(.*\n)*?{% endfor %}\n{% endfor %}\n/m,
+        fault: "the touch layout's rows left out",
+        file: 'touchlayout.css.jinja',
+        from: /^{% for row in touch\.rows %}\n(.*\n)*?{% endfor %}\n/m,
         to: '',
-        message: /touch\.widthSteps\[\]\[\]: no template takes it\ntouch\.heightSteps\[\]\[\]: /,
+        message: /touch\.rows\[\]\.name: no template takes it\n/,
     },
     {
         fault: 'a value the C++ writes that no template takes',

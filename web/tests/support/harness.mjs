@@ -85,11 +85,12 @@ const chromiumArgs = [
 // (see openPage); Firefox takes it from a preference at launch, WebKit from its
 // environment. With `reducedMotion` its pages match prefers-reduced-motion: reduce, as when
 // the user has asked for less motion; with `darkScheme` prefers-color-scheme: dark, as on a
-// system in its dark scheme (Chromium's driver can set either per page instead).
+// system in its dark scheme (Chromium's driver can set either per page instead); with
+// `coarsePointer` Firefox's primary pointer is a touch screen's (see emulatesTouch).
 export async function launchBrowser(
     kind,
     language = 'sv-SE',
-    { reducedMotion = false, darkScheme = false } = {},
+    { reducedMotion = false, darkScheme = false, coarsePointer = false } = {},
 ) {
     if (kind === 'webkit') {
         if (reducedMotion || darkScheme) {
@@ -133,9 +134,12 @@ export async function launchBrowser(
             ...(reducedMotion ? { 'ui.prefersReducedMotion': 1 } : {}),
             // 0: web content in the dark scheme, whatever the system's.
             ...(darkScheme ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {}),
+            // A touch screen's: the primary pointer coarse, without hover.
+            ...(coarsePointer ? { 'ui.primaryPointerCapabilities': 1 } : {}),
         },
     });
     browser.kind = kind;
+    browser.coarsePointer = coarsePointer;
     browser.language = language;
     return browser;
 }
@@ -145,17 +149,24 @@ export async function launchBrowser(
 // viewport meta tag; elsewhere just the size (see drawAsOnTouchScreen).
 export const touchViewport = (width, height) => ({ width, height, isMobile: true, hasTouch: true });
 
-// Whether `browser`'s driver makes the primary pointer coarse for touchViewport (Chromium's).
-// Firefox's can only at launch, through a preference (ui.primaryPointerCapabilities: 1),
-// for a whole browser of its own that costs seconds; WebKit's not at all.
-export const emulatesTouch = (browser) => browser.kind === 'chromium';
+// Whether `browser`'s primary pointer is coarse on a touchViewport: Chromium's driver
+// emulates touch; Firefox's pointer is coarse when launched with `coarsePointer`
+// (launchBrowser); WebKit's driver cannot make it so.
+export const emulatesTouch = (browser) =>
+    browser.kind === 'chromium' || (browser.kind === 'firefox' && browser.coarsePointer === true);
 
-// Draws `page` as a touch screen does where the driver cannot make the pointer coarse: the
-// page's style sheets for a coarse pointer switched on, as the media query would.
+// Draws `page` as a touch screen does where the browser's pointer cannot be made coarse:
+// the page's rules for a coarse pointer switched on, as the media query would.
 export async function drawAsOnTouchScreen(browser, page) {
     if (emulatesTouch(browser)) return;
-    await page.$$eval('link[rel="stylesheet"][media]', (links) => {
-        for (const link of links) if (link.media.includes('pointer: coarse')) link.media = 'all';
+    await page.evaluate(() => {
+        for (const sheet of document.styleSheets)
+            for (const rule of sheet.cssRules)
+                if (
+                    rule instanceof CSSMediaRule &&
+                    rule.media.mediaText.includes('pointer: coarse')
+                )
+                    rule.media.mediaText = 'all';
     });
 }
 

@@ -9,6 +9,7 @@ import { serveSite } from './server.mjs';
 // `suite.browser` is launched (in Swedish; with `reducedMotion` as launchBrowser takes it)
 // and, unless `site: false`, `suite.site` serves the built site; both end after the group,
 // however its tests ended.
+// With `coarsePointer` Firefox is launched with a touch screen's pointer (see emulatesTouch).
 // `suite.kind` is the engine's name. A group whose engine cannot run here (WebKit without
 // its driver) or that VESSMAR_BROWSERS leaves out is skipped, saying why.
 //     await describeEachBrowser('copying', (suite) => {
@@ -16,7 +17,12 @@ import { serveSite } from './server.mjs';
 //     });
 export async function describeEachBrowser(title, options, define) {
     if (define === undefined) [options, define] = [{}, options];
-    const { engines = browserKinds, site = true, reducedMotion = false } = options;
+    const {
+        engines = browserKinds,
+        site = true,
+        reducedMotion = false,
+        coarsePointer = false,
+    } = options;
     const reasons = await Promise.all(
         engines.map((kind) =>
             browserKinds.includes(kind)
@@ -29,7 +35,10 @@ export async function describeEachBrowser(title, options, define) {
             const suite = { kind, browser: null, site: null };
             before(async () => {
                 if (site) suite.site = await serveSite(siteFolder);
-                suite.browser = await launchBrowser(kind, 'sv-SE', { reducedMotion });
+                suite.browser = await launchBrowser(kind, 'sv-SE', {
+                    reducedMotion,
+                    coarsePointer,
+                });
             });
             after(async () => {
                 await suite.browser?.close();
