@@ -1,8 +1,8 @@
 // Figures of the browser page in headless Chromium: what a first visit loads (gzip),
 // first paint against a floor page (the same HTML without the script and the module),
 // the time to the first possible press and a press's latency; then the same first paint
-// and first possible press on a simulated slow phone, against an earlier build's page
-// when one is given.
+// and first possible press on a simulated slow phone, and the first paint on that phone
+// with a touch screen, against an earlier build's page when one is given.
 //   node bench/web.mjs <site folder> [rounds] [earlier site folder]
 //   (bench/web.sh builds the site first)
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -48,12 +48,16 @@ const slowPhone = {
     cpuSlowdown: 4,
 };
 
+// A phone's touch screen: 360 × 640, a coarse primary pointer (the touch layout's rules).
+const touchPhone = { width: 360, height: 640, isMobile: true, hasTouch: true };
+
 // A page in a fresh private context (nothing cached, no service worker), timed from the
 // navigation's start: first paint, first contentful paint, and when the module's
 // instance was made (for a page with the module), on this machine or the slow phone.
-async function load(path, { slow = false } = {}) {
+async function load(path, { slow = false, touch = false } = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    if (touch) await page.setViewport(touchPhone);
     if (slow) {
         await page.emulateNetworkConditions(slowPhone.network);
         await page.emulateCPUThrottling(slowPhone.cpuSlowdown);
@@ -240,6 +244,52 @@ console.log(
         const sooner = figures.page.map((measured, i) => figures.earlier[i].ready - measured.ready);
         console.log(
             `  first possible press sooner than the earlier build: ${median(sooner).toFixed(0)} ms (${range(sooner)}), paired`,
+        );
+    }
+}
+
+// The slow phone with a touch screen: the page's first paint with the touch layout against
+// the floor's (the same HTML and style without the script), and the earlier build's when
+// given, interleaved, the order turning each round.
+{
+    const pages = {
+        page: '',
+        floor: 'floor.html',
+        ...(earlier !== null && { earlier: 'earlier/' }),
+    };
+    const names = Object.keys(pages);
+    const figures = Object.fromEntries(names.map((name) => [name, []]));
+    for (let round = 0; round < slowRounds; ++round) {
+        for (const name of names.map((_, i) => names[(i + round) % names.length])) {
+            const {
+                page,
+                context,
+                figures: measured,
+            } = await load(pages[name], {
+                slow: true,
+                touch: true,
+            });
+            measured.coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+            figures[name].push(measured);
+            await context.close();
+        }
+    }
+    const of = (name, key) => figures[name].map((measured) => measured[key]);
+    const show = (values) => `${median(values).toFixed(0)} ms (${range(values)})`;
+    const coarse = names.every((name) => figures[name].every((measured) => measured.coarse));
+    console.log(
+        `\nSlow phone with a touch screen (360 × 640, coarse pointer: ${coarse}), ${slowRounds} rounds, medians (min–max):`,
+    );
+    for (const name of names)
+        console.log(
+            `  ${name.padEnd(8)} first paint ${show(of(name, 'firstPaint'))}, contentful ${show(of(name, 'contentful'))}`,
+        );
+    for (const name of names.filter((one) => one !== 'floor')) {
+        const ratios = figures[name].map(
+            (measured, i) => measured.contentful / figures.floor[i].contentful,
+        );
+        console.log(
+            `  first contentful paint, ${name} against the floor: paired ratio ${median(ratios).toFixed(3)} (${range(ratios)})`,
         );
     }
 }
