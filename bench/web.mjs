@@ -54,7 +54,7 @@ const touchPhone = { width: 360, height: 640, isMobile: true, hasTouch: true };
 // A page in a fresh private context (nothing cached, no service worker), timed from the
 // navigation's start: first paint, first contentful paint, and when the module's
 // instance was made (for a page with the module), on this machine or the slow phone.
-async function load(path, { slow = false, touch = false } = {}) {
+async function load(path, { slow = false, touch = false, from = server } = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     if (touch) await page.setViewport(touchPhone);
@@ -70,7 +70,7 @@ async function load(path, { slow = false, touch = false } = {}) {
             return result;
         };
     });
-    await page.goto(server.url + path, { waitUntil: 'load' });
+    await page.goto(from.url + path, { waitUntil: 'load' });
     const figures = await page.evaluate(async (withModule) => {
         const paint = (name) =>
             performance.getEntriesByType('paint').find((entry) => entry.name === name)?.startTime;
@@ -250,8 +250,13 @@ console.log(
 
 // The slow phone with a touch screen: the page's first paint with the touch layout against
 // the floor's (the same HTML and style without the script), and the earlier build's when
-// given, interleaved, the order turning each round.
-{
+// given, interleaved, the order turning each round; compressed, as a host sends them, and
+// as they are, as serve.py sends them to a client that asks for no compression.
+const plainServer = await serveSite(folder);
+for (const [coding, from] of [
+    ['gzip', server],
+    ['uncompressed', plainServer],
+]) {
     const pages = {
         page: '',
         floor: 'floor.html',
@@ -268,6 +273,7 @@ console.log(
             } = await load(pages[name], {
                 slow: true,
                 touch: true,
+                from,
             });
             measured.coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
             figures[name].push(measured);
@@ -278,7 +284,7 @@ console.log(
     const show = (values) => `${median(values).toFixed(0)} ms (${range(values)})`;
     const coarse = names.every((name) => figures[name].every((measured) => measured.coarse));
     console.log(
-        `\nSlow phone with a touch screen (360 × 640, coarse pointer: ${coarse}), ${slowRounds} rounds, medians (min–max):`,
+        `\nSlow phone with a touch screen (360 × 640, coarse pointer: ${coarse}), ${coding}, ${slowRounds} rounds, medians (min–max):`,
     );
     for (const name of names)
         console.log(
@@ -293,6 +299,7 @@ console.log(
         );
     }
 }
+await plainServer.stop();
 
 await browser.close();
 await server.stop();

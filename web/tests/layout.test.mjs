@@ -53,7 +53,7 @@ await describeEachBrowser('layout', (suite) => {
             async ({ page }) => {
                 await page.evaluate(() => document.fonts.ready);
                 const measured = await measureWindow(page);
-                // A desktop's pointer: touch.css is not applied.
+                // A desktop's pointer: the touch layout's rules are not applied.
                 assert.equal(measured.coarse, false);
                 await page.screenshot({ path: join(artifactsFolder(), `desktop-${kind}.png`) });
                 assert.deepEqual(measured.client, { width: 319, height: 303 });
