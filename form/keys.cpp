@@ -2,8 +2,9 @@
 
 namespace vessmar {
 
-bool handleKey(std::string_view component, Key key, Modifiers held, KeyTarget &target) {
-    const KeyAction action = keyAction(component, key, held);
+bool handleKey(std::string_view component, Key key, Modifiers held, KeyTarget &target,
+               Pointer pointer) {
+    const KeyAction action = keyAction(component, key, held, pointer);
     switch (action) {
     case KeyAction::Default:
         return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "form/layout.h"
+#include "form/pointer.h"
 
 #include <array>
 #include <string_view>
@@ -100,27 +101,53 @@ inline constexpr std::array<KeyRule, 14> keyRules{{
     {"", Key::Escape, Held::Either, Held::Either, Held::Either, Held::Either, KeyAction::Nothing},
 }};
 
+// The rules that come first where the primary pointer is coarse (a phone or a tablet),
+// whose on-screen keyboard has an action key in place of Enter: it leads through the form
+// as a paper form is filled in, n then k, and in k it calculates, so that the user need
+// not close the keyboard to reach "Beräkna". Its press is a tap's on the button, which then
+// has the focus, as after any click on it: the keyboard closes and the answer is in view
+// (pressMovesFocus). With a modifier held (a tablet's own
+// keyboard) Enter in a field does nothing, as on the desktop.
+inline constexpr std::array<KeyRule, 2> coarsePointerKeyRules{{
+    {"Edit1", Key::Enter, Held::No, Held::No, Held::No, Held::No, KeyAction::FocusNext},
+    {"Edit2", Key::Enter, Held::No, Held::No, Held::No, Held::No, KeyAction::Press},
+}};
+
 // Whether one modifier's state satisfies a rule's `Held`.
 constexpr bool matches(Held rule, bool held) {
     return rule == Held::Either || (rule == Held::Yes) == held;
 }
 
+// Whether `rule` applies to `key` with `held` on the component called `component`.
+constexpr bool applies(const KeyRule &rule, std::string_view component, Key key, Modifiers held) {
+    return (rule.component.empty() || rule.component == component) && rule.key == key &&
+           matches(rule.shift, held.shift) && matches(rule.ctrl, held.ctrl) &&
+           matches(rule.alt, held.alt) && matches(rule.meta, held.meta);
+}
+
 // What `key` with `held` does on the component called `component` (Edit1, Edit2 or
-// Button1): the action of the first rule in `keyRules` that matches, else Default.
-// Example: keyAction("Button1", Key::Enter, {}) == KeyAction::Press, and
-// keyAction("Edit2", Key::Enter, {}) == KeyAction::Nothing.
-constexpr KeyAction keyAction(std::string_view component, Key key, Modifiers held) {
+// Button1) on a device whose primary pointer is `pointer`: the action of the first rule
+// that matches, coarsePointerKeyRules first where the pointer is coarse, then `keyRules`;
+// Default where none matches.
+// Example: keyAction("Button1", Key::Enter, {}) == KeyAction::Press,
+// keyAction("Edit2", Key::Enter, {}) == KeyAction::Nothing, and
+// keyAction("Edit2", Key::Enter, {}, Pointer::Coarse) == KeyAction::Press.
+constexpr KeyAction keyAction(std::string_view component, Key key, Modifiers held,
+                              Pointer pointer = Pointer::Fine) {
+    if (pointer == Pointer::Coarse)
+        for (const KeyRule &rule : coarsePointerKeyRules)
+            if (applies(rule, component, key, held))
+                return rule.action;
     for (const KeyRule &rule : keyRules)
-        if ((rule.component.empty() || rule.component == component) && rule.key == key &&
-            matches(rule.shift, held.shift) && matches(rule.ctrl, held.ctrl) &&
-            matches(rule.alt, held.alt) && matches(rule.meta, held.meta))
+        if (applies(rule, component, key, held))
             return rule.action;
     return KeyAction::Default;
 }
 
 // Where FocusNext or FocusPrevious from the component called `from` takes the focus: the
 // next or previous tab stop by `tabOrder`, cycling. A field entered this way, by the
-// keyboard, has its whole text selected; one entered by a mouse click has not. Any other
+// keyboard, has its whole text selected; one entered by a click has it only where the
+// click's pointer is coarse (clickSelectsText). Any other
 // action, or a component that is no tab stop, gives "".
 // Example: focusTarget("Button1", KeyAction::FocusNext) == "Edit1".
 constexpr std::string_view focusTarget(std::string_view from, KeyAction action) {
@@ -145,7 +172,9 @@ constexpr std::string_view startFocus() {
 
 // Whether Button1 is drawn as the default button (the look Enter presses) while the
 // component called `focused` has the focus ("" for none of the window's): exactly while
-// the button itself has it, since Enter presses it only then. Example:
+// the button itself has it, since Enter presses it only then. The look is the desktop's;
+// where the pointer is coarse, the keyboard's action key says instead what Enter does
+// (enterKeyHint). Example:
 // showsDefaultLook("Button1") is true, showsDefaultLook("Edit2") false.
 constexpr bool showsDefaultLook(std::string_view focused) {
     return keyAction(focused, Key::Enter, {}) == KeyAction::Press;
@@ -156,6 +185,28 @@ constexpr bool showsDefaultLook(std::string_view focused) {
 // once. Example: pressIsTheButtonsOwn(Key::Space) is true.
 constexpr bool pressIsTheButtonsOwn(Key key) {
     return key == Key::Space;
+}
+
+// Whether Press by a key on `component` moves the focus to Button1, as a click on the
+// button does: where the key is not on the button itself (Enter in k, where the pointer
+// is coarse). Example: pressMovesFocus("Edit2") is true, pressMovesFocus("Button1") false.
+constexpr bool pressMovesFocus(std::string_view component) {
+    return component != "Button1";
+}
+
+// What the action key of an on-screen keyboard is labelled in the field called `field`
+// where the primary pointer is coarse, by what Enter does there: "next" where it moves
+// the focus on, "go" where it presses Button1, "" where it does neither (the keyboard's
+// own label). Example: enterKeyHint("Edit1") == "next", enterKeyHint("Edit2") == "go".
+constexpr std::string_view enterKeyHint(std::string_view field) {
+    switch (keyAction(field, Key::Enter, {}, Pointer::Coarse)) {
+    case KeyAction::FocusNext:
+        return "next";
+    case KeyAction::Press:
+        return "go";
+    default:
+        return {};
+    }
 }
 
 // What a front end does for the actions of the keys, with its own means.
@@ -171,13 +222,15 @@ public:
     virtual void copyAnswer() = 0;
 };
 
-// Carries out what `key` with `held` does on `component` (keyAction) on `target`, and
+// Carries out what `key` with `held` does on `component` where the primary pointer is
+// `pointer` (keyAction) on `target`, and
 // returns whether the key is taken: true when the component's and the system's own
 // handling must not see it, false when it is theirs (Default, and a press that is the
 // button's own: pressIsTheButtonsOwn).
 // Example: handleKey("Button1", Key::Right, {}, target) calls target.focus("Edit1") and
 // returns true; handleKey("Edit1", Key::Other, {}, target) does nothing and returns false.
-bool handleKey(std::string_view component, Key key, Modifiers held, KeyTarget &target);
+bool handleKey(std::string_view component, Key key, Modifiers held, KeyTarget &target,
+               Pointer pointer = Pointer::Fine);
 
 // The names of the `Key` and `KeyAction` values, as the page's data and the tests write
 // them. Example: keyName(Key::Enter) == "Enter", actionName(KeyAction::Press) == "Press".

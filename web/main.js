@@ -220,6 +220,11 @@ function press() {
             switch (outcome.kind) {
                 case 'answer':
                     label5.textContent = outcome.label5;
+                    // On a touch screen the system's Copy takes it (vessmar.css).
+                    label5.classList.toggle(
+                        'Copyable',
+                        calc.copyCommandEnabled(label5.textContent),
+                    );
                     announce(outcome.announcement);
                     return null;
                 case 'orderBox':
@@ -257,15 +262,24 @@ function ruleKey(event) {
     const letter = written === undefined ? rules.letters.place[event.code] : written;
     return ruleKeys[event.key] ?? (letter || null);
 }
+// The kind of pointer, as the rules name it, of a pointer event's `pointerType`: a finger's
+// is coarse; a mouse's, a pen's, and none (a keyboard's context menu key) are fine.
+const pointerKind = (pointerType) => (pointerType === 'touch' ? 'coarse' : 'fine');
+// The device's primary pointer, for what comes from no pointer: a key (a phone's
+// on-screen keyboard has an action key where a desktop's has Enter).
+const primaryPointer = matchMedia('(pointer: coarse)');
+
 // What the key of `event` does on `component`: the generator's decision for that key with
-// those modifiers (see rulesJson in page.cpp), Default for a key the rules do not name.
+// those modifiers and the primary pointer (see rulesJson in page.cpp), Default for a key
+// the rules do not name.
 function keyAction(component, event) {
     const held =
         (event.shiftKey ? 1 : 0) |
         (event.ctrlKey ? 2 : 0) |
         (event.altKey ? 4 : 0) |
         (event.metaKey ? 8 : 0);
-    const code = rules.keys[component]?.[ruleKey(event)]?.[held];
+    const pointer = primaryPointer.matches ? 'coarse' : 'fine';
+    const code = rules.keys[pointer][component]?.[ruleKey(event)]?.[held];
     return code === undefined ? 'Default' : rules.actions[Number(code)];
 }
 
@@ -323,6 +337,19 @@ function showRefusal(edit) {
     hintTimer = setTimeout(hideRefusal, 6000);
 }
 for (const edit of [edit1, edit2]) {
+    // A click or tap that gives the field the focus selects its whole text where the
+    // generator's decision for its pointer says (a finger's), once the browser has put the
+    // caret where it landed; a click into the focused field leaves the caret there.
+    let enteredBy = null;
+    edit.addEventListener('pointerdown', (event) => {
+        enteredBy = document.activeElement === edit ? null : pointerKind(event.pointerType);
+    });
+    edit.addEventListener('click', () => {
+        if (enteredBy !== null && rules.pointers[enteredBy].clickSelectsText) {
+            edit.setSelectionRange(0, edit.value.length);
+        }
+        enteredBy = null;
+    });
     edit.addEventListener('beforeinput', (event) => {
         if (event.inputType === 'insertText' && !pasting && refusesTyped(event.data)) {
             event.preventDefault();
@@ -439,7 +466,14 @@ function closeAnswerMenu() {
 label5.addEventListener('mousedown', (event) => {
     if (event.button === 2) event.preventDefault();
 });
+// The pointer of the last press anywhere, for a context menu event that names none.
+let lastPointerType = '';
 label5.addEventListener('contextmenu', (event) => {
+    // A long press with a finger is the system's: it selects the answer, whole (vessmar.css),
+    // and offers its own Copy at a finger's size, on Android as on iOS, where Safari sends
+    // no such event. A right-click and the keyboard's menu key open the page's menu.
+    const pointer = pointerKind(event.pointerType ?? lastPointerType);
+    if (!rules.pointers[pointer].answerMenuOpens) return;
     event.preventDefault();
     copyCommand.setAttribute(
         'aria-disabled',
@@ -483,6 +517,7 @@ copyCommand.addEventListener('keydown', (event) => {
 document.addEventListener(
     'pointerdown',
     (event) => {
+        lastPointerType = event.pointerType;
         if (!answerMenu.contains(event.target)) closeAnswerMenu();
     },
     true,

@@ -12,6 +12,7 @@
 #include "form/keys.h"
 #include "form/layout.h"
 #include "form/layoutjson.h"
+#include "form/pointer.h"
 #include "form/texts.h"
 #include "form/touchlayout.h"
 #include "form/typing.h"
@@ -134,6 +135,18 @@ Json pageWindowJson() {
     return window;
 }
 
+// The component rows (componentsJson), each field with, where an on-screen keyboard's
+// action key does something of the window's in it, that key's label (enterKeyHint).
+Json pageComponentsJson() {
+    Json rows = componentsJson();
+    for (Json &row : rows) {
+        const std::string name = row["name"];
+        if (row["kind"] == "Edit" && !enterKeyHint(name).empty())
+            row["enterKeyHint"] = enterKeyHint(name);
+    }
+    return rows;
+}
+
 // The lines, each with its top edge and its components (indices into "components").
 Json linesJson(const std::vector<Line> &lines) {
     Json json = Json::array();
@@ -223,10 +236,10 @@ Json coloursJson() {
 
 // The decisions of the keys and of typing that must work before the module has loaded,
 // for the page's script, which looks them up and matches nothing itself:
-//  - "actions": the KeyAction names; "keys": for each tab stop and each named key, a
-//    string of 16 digits, the index into "actions" of what the key does with each set of
-//    modifiers (digit i: Shift when i & 1, Ctrl when i & 2, Alt when i & 4, Command or
-//    Windows when i & 8), from keyAction;
+//  - "actions": the KeyAction names; "keys": for each kind of primary pointer ("fine",
+//    "coarse"), for each tab stop and each named key, a string of 16 digits, the index into
+//    "actions" of what the key does with each set of modifiers (digit i: Shift when i & 1,
+//    Ctrl when i & 2, Alt when i & 4, Command or Windows when i & 8), from keyAction;
 //  - "focus": where FocusNext and FocusPrevious lead from each tab stop;
 //  - "ownPress": the keys whose press is the button's own;
 //  - "letters": which named key a letter key is (letterKey): "written" gives it for each
@@ -235,9 +248,13 @@ Json coloursJson() {
 //    KeyboardEvent.code has it; a place not listed names no key);
 //  - "defaultLook": for each tab stop, whether Button1 has the default-button look while
 //    it has the focus (showsDefaultLook); with the focus anywhere else it has not;
-//  - "accepted": every character that typing does not refuse (refusesTyped).
-// Example: on Button1, Enter's string is "2111111111111111": a press without modifiers,
-// nothing with any.
+//  - "accepted": every character that typing does not refuse (refusesTyped);
+//  - "pointers": for each kind of pointer, whether a click by it into a field that did not
+//    have the focus selects the field's text (clickSelectsText), whether a context click
+//    by it on the answer opens the answer's menu (answerMenuOpens), and whether the answer,
+//    once there is one, is selected whole by a press on it (answerSelectsWhole).
+// Example: on Button1, Enter's string is "2111111111111111" for either pointer: a press
+// without modifiers, nothing with any.
 Json rulesJson() {
     constexpr std::array actions{KeyAction::Default,       KeyAction::Nothing,
                                  KeyAction::Press,         KeyAction::FocusNext,
@@ -251,15 +268,18 @@ Json rulesJson() {
     for (const KeyAction action : actions)
         json["actions"].push_back(actionName(action));
     json["keys"] = Json::object();
-    for (const ComponentRow *stop : tabStops()) {
-        Json &keys = json["keys"][stop->name];
-        for (const Key key : namedKeys) {
-            std::string codes;
-            for (unsigned held = 0; held < 16; ++held)
-                codes += actionIndex(keyAction(
-                    stop->name, key,
-                    {(held & 1) != 0, (held & 2) != 0, (held & 4) != 0, (held & 8) != 0}));
-            keys[keyName(key)] = codes;
+    for (const Pointer pointer : pointers) {
+        for (const ComponentRow *stop : tabStops()) {
+            Json &keys = json["keys"][pointerName(pointer)][stop->name];
+            for (const Key key : namedKeys) {
+                std::string codes;
+                for (unsigned held = 0; held < 16; ++held)
+                    codes += actionIndex(keyAction(
+                        stop->name, key,
+                        {(held & 1) != 0, (held & 2) != 0, (held & 4) != 0, (held & 8) != 0},
+                        pointer));
+                keys[keyName(key)] = codes;
+            }
         }
     }
     json["focus"] = Json::object();
@@ -298,6 +318,13 @@ Json rulesJson() {
             accepted += one;
     }
     json["accepted"] = toUtf8(accepted);
+    json["pointers"] = Json::object();
+    for (const Pointer pointer : pointers)
+        json["pointers"][pointerName(pointer)] = {
+            {"clickSelectsText", clickSelectsText(pointer)},
+            {"answerMenuOpens", answerMenuOpens(pointer)},
+            {"answerSelectsWhole", answerSelectsWhole(pointer)},
+        };
     return json;
 }
 
@@ -305,7 +332,7 @@ Json pageJson() {
     const std::vector<Line> lines = visualLines();
     Json page;
     page["window"] = pageWindowJson();
-    page["components"] = componentsJson();
+    page["components"] = pageComponentsJson();
     page["lines"] = linesJson(lines);
     page["documentOrderIsTabOrder"] = documentOrderIsTabOrder(lines);
     page["touch"] = touchJson(lines);

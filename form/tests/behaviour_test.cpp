@@ -29,9 +29,13 @@ struct ByLine {
     }
 };
 
-// Where the focus is after `key` with `held` on `focus`, by the key rules.
-std::string focusAfter(const std::string &focus, Key key, Modifiers held) {
-    const std::string_view target = focusTarget(focus, keyAction(focus, key, held));
+// Where the focus is after `key` with `held` on `focus`, by the key rules for `pointer`.
+std::string focusAfter(const std::string &focus, Key key, Modifiers held,
+                       Pointer pointer = Pointer::Fine) {
+    const KeyAction action = keyAction(focus, key, held, pointer);
+    if (action == KeyAction::Press)
+        return pressMovesFocus(focus) ? "Button1" : focus;
+    const std::string_view target = focusTarget(focus, action);
     return target.empty() ? focus : std::string(target);
 }
 
@@ -51,6 +55,15 @@ TEST(BehaviourTable, hasRowsOfEveryKind) {
     EXPECT_FALSE(table.looks.empty());
     EXPECT_FALSE(table.fieldCopies.empty());
     EXPECT_FALSE(table.regionalChanges.empty());
+    // Keys and clicks with a mouse and on a touch screen.
+    for (const Pointer pointer : pointers) {
+        EXPECT_TRUE(std::any_of(table.keys.begin(), table.keys.end(), [&](const auto &row) {
+            return row.pointer == pointer;
+        })) << pointerName(pointer);
+        EXPECT_TRUE(std::any_of(table.clicks.begin(), table.clicks.end(), [&](const auto &row) {
+            return row.pointer == pointer;
+        })) << pointerName(pointer);
+    }
     // Every box closed every way.
     for (const behaviour::Box box : {behaviour::Box::Order, behaviour::Box::Error})
         for (const behaviour::CloseWay way : behaviour::closeWays)
@@ -85,9 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Table, PressRow, testing::ValuesIn(behaviour::table().p
 class KeyRow : public testing::TestWithParam<behaviour::KeyStroke> {};
 TEST_P(KeyRow, isWhatTheKeyRulesGive) {
     const behaviour::KeyStroke &row = GetParam();
-    const KeyAction action = keyAction(row.focus, row.key, row.modifiers);
+    const KeyAction action = keyAction(row.focus, row.key, row.modifiers, row.pointer);
     EXPECT_EQ(action == KeyAction::Press, row.pressed) << actionName(action);
-    EXPECT_EQ(focusAfter(row.focus, row.key, row.modifiers), row.focusAfter) << actionName(action);
+    EXPECT_EQ(focusAfter(row.focus, row.key, row.modifiers, row.pointer), row.focusAfter)
+        << actionName(action);
 }
 INSTANTIATE_TEST_SUITE_P(Table, KeyRow, testing::ValuesIn(behaviour::table().keys), ByLine());
 
@@ -155,11 +169,14 @@ TEST_P(StartRow, isTheLayoutsStart) {
 INSTANTIATE_TEST_SUITE_P(Table, StartRow, testing::ValuesIn(behaviour::table().starts), ByLine());
 
 class ClickRow : public testing::TestWithParam<behaviour::Click> {};
-TEST_P(ClickRow, focusesTheFieldAndSelectsNothing) {
-    // Only a field entered by the keyboard has its text selected (focusTarget).
+TEST_P(ClickRow, focusesTheFieldAndSelectsAsThePointerDoes) {
+    // A field entered by a click has its whole text selected only where the pointer is
+    // coarse (clickSelectsText); a click into the focused field selects nothing of ours.
     const behaviour::Click &row = GetParam();
     EXPECT_EQ(row.focusAfter, row.component);
-    EXPECT_EQ(narrow(row.selected), "");
+    const bool entered = row.focus != row.component;
+    const std::u16string whole = row.component == "Edit1" ? u"13" : u"3";
+    EXPECT_EQ(narrow(row.selected), entered && clickSelectsText(row.pointer) ? narrow(whole) : "");
 }
 INSTANTIATE_TEST_SUITE_P(Table, ClickRow, testing::ValuesIn(behaviour::table().clicks), ByLine());
 
@@ -204,15 +221,21 @@ TEST(BehaviourTableFormat, readsEscapesAndRefusesMalformedRows) {
                          "\n"
                          "type\tEdit1\t\\e\ta\\tb\\\\c\\nd\\r\\0e\t\\e\tyes\n"
                          "key\tButton1\tCtrl+Alt+Shift+C\tButton1\tno\n"
+                         "touchkey\tEdit2\tEnter\tButton1\tyes\n"
+                         "tap\tEdit1\tEdit2\tEdit2\t3\n"
                          "close\t7\t8\torder\tAlt+F4\n"
                          "fieldcopy\tEdit1\t1234\t1\t3\t23\n");
     ASSERT_EQ(table.typing.size(), 1u);
     EXPECT_EQ(table.typing[0].line, 3);
     EXPECT_EQ(table.typing[0].before, u"");
     EXPECT_EQ(table.typing[0].typed, (std::u16string{u"a\tb\\c\nd\r"} + u'\0' + u"e"));
-    ASSERT_EQ(table.keys.size(), 1u);
+    ASSERT_EQ(table.keys.size(), 2u);
     EXPECT_EQ(table.keys[0].key, Key::C);
     EXPECT_EQ(table.keys[0].modifiers, (Modifiers{true, true, true, false}));
+    EXPECT_EQ(table.keys[0].pointer, Pointer::Fine);
+    EXPECT_EQ(table.keys[1].pointer, Pointer::Coarse);
+    ASSERT_EQ(table.clicks.size(), 1u);
+    EXPECT_EQ(table.clicks[0].pointer, Pointer::Coarse);
     ASSERT_EQ(table.closings.size(), 1u);
     EXPECT_EQ(table.closings[0].way, behaviour::CloseWay::AltF4);
     ASSERT_EQ(table.fieldCopies.size(), 1u);
@@ -228,6 +251,8 @@ TEST(BehaviourTableFormat, readsEscapesAndRefusesMalformedRows) {
              {"key\tButton1\tF1\tButton1\tno\n", "no key F1"},
              {"key\tButton1\tEnter\tButton1\tmaybe\n", "yes or no, not maybe"},
              {"key\tLabel5\tEnter\tButton1\tno\n", "no tab stop Label5"},
+             {"tap\tEdit1\tLabel5\tEdit1\t\\e\n", "no tab stop Label5"},
+             {"touchkey\tEdit1\tEnter\tEdit2\n", "a row of touchkey with 4 fields, not 5"},
              {"press\t,\t1\t1\t1\tinfo:x\t-\n", "no box info"},
              {"type\tEdit1\t\\q\t1\t1\tno\n", "unknown escape in \\q"},
              {"copy\t-\t-\tmaybe\t-\n", "enabled or greyed, not maybe"},

@@ -6,7 +6,8 @@
 // Example: the row "key Button1 Enter Button1 yes" on line 70 is, in the list "key",
 // {"line": 70, "focus": "Button1", "chord": "Enter", "key": "Enter", "modifiers":
 // {"shift": false, "ctrl": false, "alt": false, "meta": false}, "focusAfter": "Button1",
-// "pressed": true}.
+// "pressed": true, "pointer": "fine"}; a touchkey row is in the same list with "pointer":
+// "coarse", as a tap row is in "click".
 #include "form/tests/behaviourtable.h"
 
 #include <nlohmann/json.hpp>
@@ -57,7 +58,8 @@ json tableJson(const Table &table) {
                         {"key", keyName(row.key)},
                         {"modifiers", modifiers(row.modifiers)},
                         {"focusAfter", row.focusAfter},
-                        {"pressed", row.pressed}});
+                        {"pressed", row.pressed},
+                        {"pointer", pointerName(row.pointer)}});
     auto &typing = out["type"] = json::array();
     for (const Typing &row : table.typing)
         typing.push_back({{"line", row.line},
@@ -95,7 +97,8 @@ json tableJson(const Table &table) {
                           {"focus", row.focus},
                           {"component", row.component},
                           {"focusAfter", row.focusAfter},
-                          {"selected", text(row.selected)}});
+                          {"selected", text(row.selected)},
+                          {"pointer", pointerName(row.pointer)}});
     auto &looks = out["look"] = json::array();
     for (const Look &row : table.looks)
         looks.push_back({{"line", row.line},

@@ -80,6 +80,11 @@ void pressChord(Checks &check, Driver &driver, Key key, Modifiers held) {
     check.holds(boxes.empty(), "a box opened");
 }
 
+// Why a row for a coarse pointer is skipped here: the desktop windows have a mouse.
+Result withoutTouch() {
+    return {{}, "a desktop window has no touch screen (a coarse primary pointer)"};
+}
+
 } // namespace
 
 Result replay(const Press &row, Driver &driver) {
@@ -102,6 +107,8 @@ Result replay(const Press &row, Driver &driver) {
 }
 
 Result replay(const KeyStroke &row, Driver &driver) {
+    if (row.pointer == Pointer::Coarse)
+        return withoutTouch();
     Checks check;
     driver.setFields(u"13", u"3");
     driver.setLabel5(u"vänta!");
@@ -200,6 +207,8 @@ Result replay(const Start &row, Driver &driver) {
 }
 
 Result replay(const Click &row, Driver &driver) {
+    if (row.pointer == Pointer::Coarse)
+        return withoutTouch();
     Checks check;
     driver.setFields(u"13", u"3");
     driver.focus(row.focus);

@@ -107,7 +107,8 @@ struct Result {
 
 // Each row replayed on `driver` and compared with the table. Rows of a kind run one
 // after another in one window, in the table's order (a press row's "unchanged" is the
-// row before's answer).
+// row before's answer). Rows for a coarse pointer (touchkey, tap) are skipped, saying why:
+// a desktop window has a mouse.
 Result replay(const Press &row, Driver &driver);
 Result replay(const KeyStroke &row, Driver &driver);
 Result replay(const Typing &row, Driver &driver);

@@ -157,9 +157,10 @@ struct Kind {
     std::string_view name;
     std::size_t fields;
 };
-constexpr Kind kinds[] = {{"press", 7}, {"key", 5},       {"type", 6},  {"paste", 5},
-                          {"copy", 5},  {"start", 7},     {"click", 5}, {"look", 4},
-                          {"close", 5}, {"fieldcopy", 6}, {"region", 7}};
+constexpr Kind kinds[] = {{"press", 7}, {"key", 5},  {"touchkey", 5}, {"type", 6},
+                          {"paste", 5}, {"copy", 5}, {"start", 7},    {"click", 5},
+                          {"tap", 5},   {"look", 4}, {"close", 5},    {"fieldcopy", 6},
+                          {"region", 7}};
 
 void readRow(Table &table, const std::vector<std::string> &f, int line) {
     const std::string &kind = f[0];
@@ -173,10 +174,11 @@ void readRow(Table &table, const std::vector<std::string> &f, int line) {
     auto text16 = [&](std::size_t i) { return fromUtf8(unescaped(f[i], line)); };
     if (kind == "press") {
         table.presses.push_back(press(f, line));
-    } else if (kind == "key") {
+    } else if (kind == "key" || kind == "touchkey") {
         KeyStroke stroke = keyStroke(f, line);
         stroke.focus = tabStop(stroke.focus, line);
         stroke.focusAfter = tabStop(stroke.focusAfter, line);
+        stroke.pointer = kind == "touchkey" ? Pointer::Coarse : Pointer::Fine;
         table.keys.push_back(stroke);
     } else if (kind == "type") {
         table.typing.push_back(
@@ -191,9 +193,9 @@ void readRow(Table &table, const std::vector<std::string> &f, int line) {
     } else if (kind == "start") {
         table.starts.push_back({line, tabStop(f[1], line), text16(2), text16(3), text16(4),
                                 text16(5), yesNo(f[6], line)});
-    } else if (kind == "click") {
-        table.clicks.push_back(
-            {line, tabStop(f[1], line), tabStop(f[2], line), tabStop(f[3], line), text16(4)});
+    } else if (kind == "click" || kind == "tap") {
+        table.clicks.push_back({line, tabStop(f[1], line), tabStop(f[2], line), tabStop(f[3], line),
+                                text16(4), kind == "tap" ? Pointer::Coarse : Pointer::Fine});
     } else if (kind == "look") {
         const KeyStroke stroke = keyStroke({f[0], f[1], f[2], f[1], "no"}, line);
         table.looks.push_back(

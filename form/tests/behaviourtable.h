@@ -35,6 +35,7 @@ struct KeyStroke {
     Modifiers modifiers;
     std::string focusAfter;
     bool pressed;
+    Pointer pointer = Pointer::Fine; // the device's primary pointer: coarse for a touchkey row
 };
 
 struct Typing {
@@ -65,11 +66,12 @@ struct Start {
     bool defaultLook;
 };
 
-// A left click into a component.
+// A left click into a component, or a tap with a finger (the pointer coarse).
 struct Click {
     int line;
     std::string focus, component, focusAfter;
     std::u16string selected;
+    Pointer pointer = Pointer::Fine;
 };
 
 // Whether Button1 has the default-button look after a key moved the focus.

@@ -12,6 +12,7 @@
 #include "form/keys.h"
 #include "form/layout.h"
 #include "form/placement.h"
+#include "form/pointer.h"
 #include "form/press.h"
 #include "form/scaling.h"
 #include "form/texts.h"
@@ -44,6 +45,14 @@ static_assert(startFocus() == "Edit1");
 static_assert(letterKey(U'c', U'i') == Key::C && letterKey(U'\u0441', U'c') == Key::C);
 static_assert(letterKey(U'j', U'c') == Key::Other);
 static_assert(showsDefaultLook("Button1") && !showsDefaultLook("Edit2"));
+static_assert(keyAction("Edit2", Key::Enter, {}, Pointer::Coarse) == KeyAction::Press);
+static_assert(pressMovesFocus("Edit2") && !pressMovesFocus("Button1"));
+static_assert(enterKeyHint("Edit1") == "next" && enterKeyHint("Edit2") == "go");
+// form/pointer.h
+static_assert(pointerName(Pointer::Coarse) == "coarse");
+static_assert(clickSelectsText(Pointer::Coarse) && !clickSelectsText(Pointer::Fine));
+static_assert(answerMenuOpens(Pointer::Fine) && !answerMenuOpens(Pointer::Coarse));
+static_assert(answerSelectsWhole(Pointer::Coarse));
 // form/layout.h
 static_assert(fieldName(*findComponent("Edit1")) == "n");
 static_assert(tabStops()[1]->name == std::string_view("Edit2"));

@@ -82,6 +82,39 @@ TEST(HandleKey, carriesTheActionOutAndLeavesTheOwnHandlingItsKeys) {
     }
 }
 
+TEST(KeyAction, aCoarsePointerChangesEnterInTheFieldsAloneAndOnlyWithoutModifiers) {
+    // Every named key with each single modifier or none, on every tab stop: the coarse
+    // pointer's action differs from the fine one's exactly for a plain Enter in a field.
+    const Modifiers sets[] = {
+        {}, {true}, {false, true}, {false, false, true}, {false, false, false, true}};
+    for (const ComponentRow *stop : tabStops())
+        for (const Key key : namedKeys)
+            for (const Modifiers &held : sets) {
+                const bool plainEnterInField =
+                    key == Key::Enter && held == Modifiers{} && stop->kind == ComponentKind::Edit;
+                EXPECT_EQ(keyAction(stop->name, key, held, Pointer::Coarse) !=
+                              keyAction(stop->name, key, held, Pointer::Fine),
+                          plainEnterInField)
+                    << stop->name << " " << keyName(key);
+            }
+    EXPECT_EQ(keyAction("Edit1", Key::Enter, {}, Pointer::Coarse), KeyAction::FocusNext);
+    EXPECT_EQ(keyAction("Edit2", Key::Enter, {}, Pointer::Coarse), KeyAction::Press);
+}
+
+TEST(HandleKey, carriesTheCoarsePointersEnterOut) {
+    RecordingTarget target;
+    EXPECT_TRUE(handleKey("Edit1", Key::Enter, {}, target, Pointer::Coarse));
+    EXPECT_TRUE(handleKey("Edit2", Key::Enter, {}, target, Pointer::Coarse));
+    EXPECT_TRUE(handleKey("Edit2", Key::Enter, {}, target)); // the desktop's: nothing
+    EXPECT_EQ(target.done, "focus Edit2;press;");
+}
+
+TEST(EnterKeyHint, namesWhatTheActionKeyDoesInEachField) {
+    EXPECT_EQ(enterKeyHint("Edit1"), "next");
+    EXPECT_EQ(enterKeyHint("Edit2"), "go");
+    EXPECT_EQ(enterKeyHint("Label5"), ""); // no rule of the window's: the keyboard's own
+}
+
 TEST(FocusTarget, cyclesThroughTheTabStopsAndIsEmptyForEverythingElse) {
     EXPECT_EQ(focusTarget("Edit1", KeyAction::FocusNext), "Edit2");
     EXPECT_EQ(focusTarget("Button1", KeyAction::FocusNext), "Edit1");

@@ -20,6 +20,7 @@ import {
     settle,
     skipReasons,
     siteFolder,
+    touchViewport,
     waitForModule,
     webBuildFolder,
     windowState,
@@ -49,6 +50,12 @@ function chord(row) {
     };
 }
 const tabStops = ['Edit1', 'Edit2', 'Button1'];
+// The rows of a list for a mouse (a fine primary pointer) or for a touch screen.
+const withPointer = (rows, pointer) => rows.filter((row) => row.pointer === pointer);
+// Why an engine cannot replay the rows for a touch screen, or undefined where it can.
+const noTouch = {
+    webkit: "WebKit's driver can make neither the primary pointer coarse nor a tap",
+};
 const isField = (name) => name !== 'Button1';
 
 // Whether Tab or Shift+Tab from `focus` goes past either end of the tab stops: a page
@@ -111,18 +118,38 @@ for (const kind of browserKinds) {
             await waitForModule(opened.page);
             return opened;
         }
+        // A page on a touch screen, its primary pointer coarse: in Chromium the page's own
+        // emulation, in Firefox a browser launched with a coarse pointer.
+        async function newTouchPage() {
+            const language = 'sv-SE';
+            const browser =
+                kind === 'firefox'
+                    ? (browsers.coarse ??= await launchBrowser(kind, language, {
+                          coarsePointer: true,
+                      }))
+                    : await browserFor(language);
+            const viewport = kind === 'chromium' ? touchViewport(390, 844) : undefined;
+            const opened = await openPage(browser, site.url, { language, viewport });
+            await waitForModule(opened.page);
+            assert.ok(
+                await opened.page.evaluate(() => matchMedia('(pointer: coarse)').matches),
+                'a coarse primary pointer',
+            );
+            return opened;
+        }
         // The rows of one kind, each a test, run one after another in one page that
-        // `replay` may replace (a new window, or after the keyboard left the page).
-        function rowsOf(name, rows, replay, { skipRow = () => undefined } = {}) {
-            describe(`${name} rows`, () => {
-                const state = { opened: null };
+        // `replay` may replace (a new window, or after the keyboard left the page); on a
+        // touch screen with `touch`.
+        function rowsOf(name, rows, replay, { skipRow = () => undefined, touch = false } = {}) {
+            describe(`${name} rows`, { skip: touch ? noTouch[kind] : undefined }, () => {
+                const state = { opened: null, open: touch ? newTouchPage : () => newPage() };
                 after(async () => {
                     state.opened?.assertNoProblems();
                     await state.opened?.close();
                 });
                 for (const row of rows) {
                     it(title(row), { skip: skipRow(row) }, async () => {
-                        state.opened ??= await newPage();
+                        state.opened ??= await state.open();
                         await replay(row, state);
                     });
                 }
@@ -131,7 +158,7 @@ for (const kind of browserKinds) {
         async function reopen(state) {
             state.opened.assertNoProblems();
             await state.opened.close();
-            state.opened = await newPage();
+            state.opened = await state.open();
         }
 
         // Presses under each separator: a page for each language, kept for its rows.
@@ -174,7 +201,7 @@ for (const kind of browserKinds) {
             }
         });
 
-        rowsOf('key', table.key, async (row, state) => {
+        const replayKey = async (row, state) => {
             const { page } = state.opened;
             await setFields(page, '13', '3');
             await page.$eval('#Label5', (label) => (label.textContent = 'vänta!'));
@@ -202,7 +229,9 @@ for (const kind of browserKinds) {
                 const value = await page.$eval(`#${row.focusAfter}`, (edit) => edit.value);
                 assert.equal(await selection(page, row.focusAfter), value, 'the whole text');
             }
-        });
+        };
+        rowsOf('key', withPointer(table.key, 'fine'), replayKey);
+        rowsOf('touchkey', withPointer(table.key, 'coarse'), replayKey, { touch: true });
 
         rowsOf('type', table.type, async (row, { opened: { page } }) => {
             await page.$eval('#Hint', (shown) => (shown.hidden = true));
@@ -283,16 +312,27 @@ for (const kind of browserKinds) {
             assert.equal(await defaultLook(page), row.default, 'the default look');
         });
 
-        rowsOf('click', table.click, async (row, { opened: { page } }) => {
+        // A click with the mouse, or a tap with a finger, in the component's middle.
+        const replayClick = async (row, { opened: { page } }) => {
             await setFields(page, '13', '3');
             await page.focus(`#${row.focus}`);
             if (isField(row.focus)) await page.$eval(`#${row.focus}`, (edit) => edit.select());
-            await page.click(`#${row.component}`);
+            if (row.pointer === 'coarse') {
+                const [x, y] = await page.$eval(`#${row.component}`, (component) => {
+                    const box = component.getBoundingClientRect();
+                    return [box.x + box.width / 2, box.y + box.height / 2];
+                });
+                await page.touchscreen.tap(x, y);
+            } else {
+                await page.click(`#${row.component}`);
+            }
             await settle(page);
             assert.equal((await windowState(page)).focus, row.focusAfter, 'the focus');
             if (isField(row.focusAfter))
                 assert.equal(await selection(page, row.focusAfter), row.selected, 'the selection');
-        });
+        };
+        rowsOf('click', withPointer(table.click, 'fine'), replayClick);
+        rowsOf('tap', withPointer(table.click, 'coarse'), replayClick, { touch: true });
 
         rowsOf('look', table.look, async (row, state) => {
             const { page } = state.opened;

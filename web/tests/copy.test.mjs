@@ -8,6 +8,7 @@ import {
     clickButton1,
     clipboardText,
     copyToClipboard,
+    longPress,
     pressKey,
     setFields,
     settle,
@@ -148,28 +149,46 @@ await describeEachBrowser('copying', (suite) => {
             }
         });
 
-        // Where the pointer is coarse the answer is selectable, so that a long press
-        // brings the system's callout; its Copy copies the selection: the answer. With a
-        // mouse it stays a label (only Chromium's driver emulates touch).
+        // A mouse keeps the desktop's label: nothing of the answer is selectable by a
+        // press, and the page's own menu opens (above). On a touch screen (Chromium's driver
+        // alone emulates one) a long press is the system's: the page's menu stays shut,
+        // nothing is selected before an answer, and afterwards the whole answer at once,
+        // which the system's Copy copies (as Ctrl+C copies a selection).
         const touch = kind === 'chromium';
         const viewport = { width: 360, height: 640, isMobile: touch, hasTouch: touch };
         await withPage(suite.browser, suite.site.url, { viewport }, async (phone) => {
-            await waitForModule(phone.page);
-            await setFields(phone.page, '170', '85');
-            await clickButton1(phone.page);
-            const selectable = await phone.page.evaluate(() => ({
-                coarse: matchMedia('(pointer: coarse)').matches,
-                select: getComputedStyle(document.getElementById('Label5')).userSelect,
-            }));
-            assert.equal(selectable.coarse, touch);
-            if (touch) assert.equal(selectable.select, 'text');
-            await copyToClipboard(phone.page, 'earlier');
-            await phone.page.evaluate(() => {
-                document.activeElement.blur();
-                getSelection().selectAllChildren(document.getElementById('Label5'));
-            });
-            await pressKey(phone.page, 'KeyC', ['Control']);
-            assert.equal(await clipboardText(phone.page), '9,14484184513155E49');
+            const { page } = phone;
+            await waitForModule(page);
+            await page.evaluate(() => document.activeElement.blur());
+            const seen = () =>
+                page.evaluate(() => ({
+                    coarse: matchMedia('(pointer: coarse)').matches,
+                    select: getComputedStyle(document.getElementById('Label5')).userSelect,
+                    selected: getSelection().toString(),
+                    menu: !document.getElementById('AnswerMenu').hidden,
+                }));
+            const before = await seen();
+            assert.equal(before.coarse, touch);
+            if (!touch) {
+                await setFields(page, '170', '85');
+                await clickButton1(page);
+                assert.notEqual((await seen()).select, 'all', 'a label, with a mouse');
+                return;
+            }
+            assert.equal(await longPress(page, '#Label5'), 'touch');
+            assert.deepEqual(await seen(), before, 'vänta!: nothing selected, no menu');
+
+            await setFields(page, '170', '85');
+            await clickButton1(page);
+            await copyToClipboard(page, 'earlier');
+            await page.evaluate(() => document.activeElement.blur());
+            assert.equal(await longPress(page, '#Label5'), 'touch');
+            const pressed = await seen();
+            assert.equal(pressed.select, 'all');
+            assert.equal(pressed.menu, false, "no menu of the page's");
+            assert.equal(pressed.selected, '9,14484184513155E49', 'the whole answer');
+            await pressKey(page, 'KeyC', ['Control']);
+            assert.equal(await clipboardText(page), '9,14484184513155E49');
         });
     });
 });

@@ -326,6 +326,40 @@ export async function settle(page) {
     );
 }
 
+// A long press with a finger in the middle of `selector`, in Chromium alone: its driver
+// turns a held mouse button into a touch (DevTools' device mode), with the gestures a phone
+// makes of it, so that the press is held until the page has had the long press's context
+// menu event, and then let go. Returns the pointer type of that event.
+export async function longPress(page, selector) {
+    const [x, y] = await page.$eval(selector, (element) => {
+        const box = element.getBoundingClientRect();
+        return [box.x + box.width / 2, box.y + box.height / 2];
+    });
+    await page.evaluate(() => {
+        window.longPress = { menu: null, up: false };
+        const seen = window.longPress;
+        addEventListener('contextmenu', (event) => (seen.menu ??= event.pointerType), true);
+        addEventListener('pointerup', () => (seen.up = true), { capture: true, once: true });
+    });
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setEmitTouchEventsForMouse', {
+        enabled: true,
+        configuration: 'mobile',
+    });
+    // The driver answers these only once the whole gesture is over, if at all.
+    const mouse = (type) =>
+        session
+            .send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 })
+            .catch(() => {});
+    mouse('mousePressed');
+    await page.waitForFunction(() => window.longPress.menu !== null);
+    mouse('mouseReleased');
+    await page.waitForFunction(() => window.longPress.up);
+    await session.send('Emulation.setEmitTouchEventsForMouse', { enabled: false });
+    await session.detach();
+    return page.evaluate(() => window.longPress.menu);
+}
+
 // A click on "Beräkna", once the press it makes has run; returns the window's state then.
 export async function clickButton1(page) {
     await page.click('#Button1');
