@@ -101,11 +101,19 @@ for (const kind of browserKinds) {
     describe(`${kind}: the behaviour table`, { skip: skip[kind] }, () => {
         let site;
         const browsers = {};
+        // Firefox with a coarse primary pointer, for the rows on a touch screen: launched at
+        // the start, while the rows before them run, as a launch takes seconds.
+        let coarseFirefox = null;
         before(async () => {
             site = await serveSite(siteFolder);
+            if (kind === 'firefox') {
+                coarseFirefox = launchBrowser(kind, 'sv-SE', { coarsePointer: true });
+                coarseFirefox.catch(() => {}); // reported where it is awaited
+            }
         });
         after(async () => {
             for (const browser of Object.values(browsers)) await browser.close();
+            await (await coarseFirefox?.catch(() => null))?.close();
             await site?.stop();
         });
         // Firefox reads its languages at launch: a browser for each.
@@ -122,12 +130,7 @@ for (const kind of browserKinds) {
         // emulation, in Firefox a browser launched with a coarse pointer.
         async function newTouchPage() {
             const language = 'sv-SE';
-            const browser =
-                kind === 'firefox'
-                    ? (browsers.coarse ??= await launchBrowser(kind, language, {
-                          coarsePointer: true,
-                      }))
-                    : await browserFor(language);
+            const browser = kind === 'firefox' ? await coarseFirefox : await browserFor(language);
             const viewport = kind === 'chromium' ? touchViewport(390, 844) : undefined;
             const opened = await openPage(browser, site.url, { language, viewport });
             await waitForModule(opened.page);
