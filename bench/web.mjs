@@ -194,9 +194,10 @@ console.log(
     await context.close();
 }
 
-// The slow phone: first paint and the first possible press of the page (and of the earlier
-// build's), and the first paint of the floor, interleaved, the order turning each round.
-{
+// The page, the floor and the earlier build's page (when given), each loaded on the slow
+// phone (with `options` for load()) slowRounds times, interleaved, the order turning each
+// round; `inspect(page)` may add figures of its own to each load's. The figures by name.
+async function slowPhoneRounds(options, inspect = async () => ({})) {
     const pages = {
         page: '',
         floor: 'floor.html',
@@ -205,15 +206,29 @@ console.log(
     const names = Object.keys(pages);
     const figures = Object.fromEntries(names.map((name) => [name, []]));
     for (let round = 0; round < slowRounds; ++round) {
-        const order = names.map((_, i) => names[(i + round) % names.length]);
-        for (const name of order) {
-            const { context, figures: measured } = await load(pages[name], { slow: true });
-            figures[name].push(measured);
+        for (const name of names.map((_, i) => names[(i + round) % names.length])) {
+            const {
+                page,
+                context,
+                figures: measured,
+            } = await load(pages[name], {
+                slow: true,
+                ...options,
+            });
+            figures[name].push({ ...measured, ...(await inspect(page)) });
             await context.close();
         }
     }
+    return figures;
+}
+const show = (values) => `${median(values).toFixed(0)} ms (${range(values)})`;
+
+// The slow phone: first paint and the first possible press of the page (and of the earlier
+// build's), and the first paint of the floor.
+{
+    const figures = await slowPhoneRounds({});
+    const names = Object.keys(figures);
     const of = (name, key) => figures[name].map((measured) => measured[key]);
-    const show = (values) => `${median(values).toFixed(0)} ms (${range(values)})`;
     console.log(
         `\nSlow phone (150 ms round trip, 1.6 Mbit/s, processor 4x slower), ${slowRounds} rounds, medians (min–max):`,
     );
@@ -250,38 +265,18 @@ console.log(
 
 // The slow phone with a touch screen: the page's first paint with the touch layout against
 // the floor's (the same HTML and style without the script), and the earlier build's when
-// given, interleaved, the order turning each round; compressed, as a host sends them, and
-// as they are, as serve.py sends them to a client that asks for no compression.
+// given; compressed, as a host sends them, and as they are, as serve.py sends them to a
+// client that asks for no compression.
 const plainServer = await serveSite(folder);
 for (const [coding, from] of [
     ['gzip', server],
     ['uncompressed', plainServer],
 ]) {
-    const pages = {
-        page: '',
-        floor: 'floor.html',
-        ...(earlier !== null && { earlier: 'earlier/' }),
-    };
-    const names = Object.keys(pages);
-    const figures = Object.fromEntries(names.map((name) => [name, []]));
-    for (let round = 0; round < slowRounds; ++round) {
-        for (const name of names.map((_, i) => names[(i + round) % names.length])) {
-            const {
-                page,
-                context,
-                figures: measured,
-            } = await load(pages[name], {
-                slow: true,
-                touch: true,
-                from,
-            });
-            measured.coarse = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
-            figures[name].push(measured);
-            await context.close();
-        }
-    }
+    const figures = await slowPhoneRounds({ touch: true, from }, async (page) => ({
+        coarse: await page.evaluate(() => matchMedia('(pointer: coarse)').matches),
+    }));
+    const names = Object.keys(figures);
     const of = (name, key) => figures[name].map((measured) => measured[key]);
-    const show = (values) => `${median(values).toFixed(0)} ms (${range(values)})`;
     const coarse = names.every((name) => figures[name].every((measured) => measured.coarse));
     console.log(
         `\nSlow phone with a touch screen (360 × 640, coarse pointer: ${coarse}), ${coding}, ${slowRounds} rounds, medians (min–max):`,
