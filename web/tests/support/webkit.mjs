@@ -515,13 +515,24 @@ class WebKitBrowser {
         // so the chrome's size is measured again after a short wait, a few times.
         for (let attempt = 0; attempt < 8; ++attempt) {
             const chrome = this.chrome ?? { width: 0, height: 40 };
-            await window.setRect({ width: width + chrome.width, height: height + chrome.height });
+            const asked = { width: width + chrome.width, height: height + chrome.height };
+            await window.setRect(asked).catch((error) => {
+                throw new Error(
+                    `MiniBrowser refused a window of ${asked.width} × ${asked.height} for a viewport of ${width} × ${height}: ${error.message}`,
+                );
+            });
             const [outerWidth, outerHeight, innerWidth, innerHeight] =
                 await this.driver.executeScript(
                     'return [outerWidth, outerHeight, innerWidth, innerHeight];',
                 );
             if (innerWidth === width && innerHeight === height) return;
-            this.chrome = { width: outerWidth - innerWidth, height: outerHeight - innerHeight };
+            // A window caught while it changes may report an outer size smaller than its
+            // viewport; such a chrome would ask for a negative width: measure again.
+            const measured = {
+                width: outerWidth - innerWidth,
+                height: outerHeight - innerHeight,
+            };
+            if (measured.width >= 0 && measured.height >= 0) this.chrome = measured;
             if (attempt >= 2) await sleep(100 * attempt);
         }
         throw new Error(`MiniBrowser's viewport cannot be ${width} × ${height}`);
