@@ -35,6 +35,10 @@ WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation webkit2gtk-driver xvfb 
 # eslint and prettier from npm, tools/lint/package-lock.json; see ensureNode).
 LINT_PACKAGES="clang-format shellcheck"
 
+# What scripts/test.sh needs in all its stages (and ensureLocales), installed at once.
+EVERY_TEST_PACKAGE="$LINT_PACKAGES $BUILD_PACKAGES $TEST_PACKAGES $CROSS_PACKAGES $WEB_PACKAGES
+    $WEB_TEST_PACKAGES $RELEASE_PACKAGES locales"
+
 # ensurePackages <package>... : apt-get installs those not yet installed. An argument may
 # be a list of the names separated by blanks (ensurePackages "$BUILD_PACKAGES").
 ensurePackages() {

@@ -19,13 +19,29 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-# The layout, lint and test-name checks first: they take seconds, the build minutes; and
-# that each of them finds what it is for.
-if ! $quick; then
+if $quick; then
+    ensurePackages "$BUILD_PACKAGES" "$TEST_PACKAGES"
+else
+    # Every package of every stage, in one apt-get, before any stage runs: the release test
+    # runs beside the others (below), and no apt-get may run while it builds.
+    ensurePackages "$EVERY_TEST_PACKAGE"
+    ensureNode
+
+    # The release test builds two releases from the committed tree: minutes of processor
+    # time that wait on nothing else. It runs beside the other stages at the lowest
+    # priority, in a session of its own, so that it takes only the processor time they
+    # leave idle (the emulated targets' tests, Wine's and the browsers' leave much of it);
+    # its output is printed when it has ended.
+    releaseLog=$(mktemp)
+    setsid nice -n 19 scripts/tests/release_test.sh >"$releaseLog" 2>&1 &
+    releaseTest=$!
+    trap '[ -z "$releaseTest" ] || kill -TERM -- "-$releaseTest" 2>/dev/null; rm -f "$releaseLog"' EXIT
+
+    # The layout, lint and test-name checks first: they take seconds, the build minutes;
+    # and that each of them finds what it is for.
     scripts/lint.sh
     scripts/tests/lint_test.sh
 fi
-ensurePackages "$BUILD_PACKAGES" "$TEST_PACKAGES"
 
 # The presets are in CMakePresets.json; "test" builds into build/.
 cmake --preset test
@@ -43,5 +59,9 @@ scripts/tidy.sh build calc form qt
 scripts/test-targets.sh
 
 # Every download of a release from the committed tree, signed with a throw-away
-# certificate, and its sums.
-scripts/tests/release_test.sh
+# certificate, and its sums (scripts/tests/release_test.sh, started above).
+status=0
+wait "$releaseTest" || status=$?
+releaseTest=""
+cat "$releaseLog"
+exit "$status"

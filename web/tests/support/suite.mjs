@@ -4,8 +4,9 @@ import { after, before, describe } from 'node:test';
 import { browserKinds, browserUnavailable, launchBrowser, siteFolder } from './harness.mjs';
 import { serveSite } from './server.mjs';
 
-// Declares, for each engine of VESSMAR_BROWSERS (or of `engines`), a group "ENGINE: title"
-// whose tests `define(suite)` declares; `options` may be left out. Before them
+// Declares the group `title` and in it, for each engine of VESSMAR_BROWSERS (or of
+// `engines`), a group named after the engine whose tests `define(suite)` declares; the
+// engines' groups run side by side (describeSideBySide); `options` may be left out. Before them
 // `suite.browser` is launched (in Swedish; with `reducedMotion` as launchBrowser takes it)
 // and, unless `site: false`, `suite.site` serves the built site; both end after the group,
 // however its tests ended.
@@ -30,21 +31,32 @@ export async function describeEachBrowser(title, options, define) {
                 : `VESSMAR_BROWSERS (${browserKinds.join(' ')}) leaves ${kind} out`,
         ),
     );
-    for (const [i, kind] of engines.entries()) {
-        describe(`${kind}: ${title}`, { skip: reasons[i] ?? false }, () => {
-            const suite = { kind, browser: null, site: null };
-            before(async () => {
-                if (site) suite.site = await serveSite(siteFolder);
-                suite.browser = await launchBrowser(kind, 'sv-SE', {
-                    reducedMotion,
-                    coarsePointer,
+    describeSideBySide(title, () => {
+        for (const [i, kind] of engines.entries()) {
+            describe(kind, { skip: reasons[i] ?? false, concurrency: false }, () => {
+                const suite = { kind, browser: null, site: null };
+                before(async () => {
+                    if (site) suite.site = await serveSite(siteFolder);
+                    suite.browser = await launchBrowser(kind, 'sv-SE', {
+                        reducedMotion,
+                        coarsePointer,
+                    });
                 });
+                after(async () => {
+                    await suite.browser?.close();
+                    await suite.site?.stop();
+                });
+                define(suite);
             });
-            after(async () => {
-                await suite.browser?.close();
-                await suite.site?.stop();
-            });
-            define(suite);
-        });
-    }
+        }
+    });
+}
+
+// Declares the group `title`, whose groups (declared by `define`, each with
+// `concurrency: false`, so that its own tests run one after another) run side by side: one
+// engine's group for each engine, each with browsers of its own. A file then takes about
+// as long as its slowest engine, not as the engines together, and the machine's
+// processors are kept busier, as a browser test waits on its browser much of its time.
+export function describeSideBySide(title, define) {
+    describe(title, { concurrency: true }, define);
 }
