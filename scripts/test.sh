@@ -33,9 +33,9 @@ else
     # leave idle (the emulated targets' tests, Wine's and the browsers' leave much of it);
     # its output is printed when it has ended.
     releaseLog=$(mktemp)
-    setsid nice -n 19 scripts/tests/release_test.sh >"$releaseLog" 2>&1 &
+    scripts/lowest-priority.sh scripts/tests/release_test.sh >"$releaseLog" 2>&1 &
     releaseTest=$!
-    trap '[ -z "$releaseTest" ] || kill -TERM -- "-$releaseTest" 2>/dev/null; rm -f "$releaseLog"' EXIT
+    trap '[ -z "$releaseTest" ] || kill -TERM "-$releaseTest" 2>/dev/null; rm -f "$releaseLog"' EXIT
 
     # The layout, lint and test-name checks first: they take seconds, the build minutes;
     # and that each of them finds what it is for.
