@@ -202,6 +202,37 @@ export async function changeLanguage(browser, page, language) {
 // `ownContext: false` it opens in the browser's default (non-private) context, with
 // `context` in that one (another page's, to share its storage); with `javaScript: false`
 // the page runs no script. Most tests want withPage, which also closes the page.
+// Puppeteer's `$eval`, `click` and `focus` with a selector first make a handle on the
+// element, a round trip of its own, and let it go after: in Firefox's driver a handle costs
+// about 60 ms, against 7 ms for a plain evaluate (6 ms against 1 in Chromium), and the
+// tests make thousands of such calls. Here each finds its element in the page within one
+// evaluate instead. `$eval`'s function gets the element and the plain-data arguments;
+// `click` scrolls the element into view if it must and clicks its middle with the mouse
+// (with puppeteer's click options); each throws when no element matches.
+function inOneTrip(page) {
+    const find = (selector) => {
+        const element = document.querySelector(selector);
+        if (element === null) throw new Error(`no element matches ${selector}`);
+        return element;
+    };
+    // The function is sent to the page as its source, with `find` and `fn` written in.
+    page.$eval = (selector, fn, ...args) =>
+        page.evaluate(
+            new Function('selector', 'args', `return (${fn})((${find})(selector), ...args);`),
+            selector,
+            args,
+        );
+    page.focus = (selector) => page.$eval(selector, (element) => element.focus());
+    page.click = async (selector, options = {}) => {
+        const [x, y] = await page.$eval(selector, (element) => {
+            element.scrollIntoView({ block: 'nearest', inline: 'nearest', behavior: 'instant' });
+            const box = element.getBoundingClientRect();
+            return [box.x + box.width / 2, box.y + box.height / 2];
+        });
+        await page.mouse.click(x, y, options);
+    };
+}
+
 export async function openPage(
     browser,
     url,
@@ -230,6 +261,7 @@ export async function openPage(
             viewport,
             ownContext,
         });
+    inOneTrip(page);
     page.on('console', (message) => {
         if (message.type() === 'error') problems.push(`console: ${message.text()}`);
     });
