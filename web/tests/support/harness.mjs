@@ -195,13 +195,6 @@ export async function changeLanguage(browser, page, language) {
     await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
 }
 
-// Opens the site in a fresh browser context (no service worker, no cache from earlier
-// tests). `problems` collects console errors, page errors, CSP violations and requests
-// to any other origin; the test ends with assertNoProblems(), which fails on any of them
-// but those `expected(problem)` accepts (a test that makes the page fail on purpose). With
-// `ownContext: false` it opens in the browser's default (non-private) context, with
-// `context` in that one (another page's, to share its storage); with `javaScript: false`
-// the page runs no script. Most tests want withPage, which also closes the page.
 // Puppeteer's `$eval`, `click` and `focus` with a selector first make a handle on the
 // element, a round trip of its own, and let it go after: in Firefox's driver a handle costs
 // about 60 ms, against 7 ms for a plain evaluate (6 ms against 1 in Chromium), and the
@@ -233,6 +226,13 @@ function inOneTrip(page) {
     };
 }
 
+// Opens the site in a fresh browser context (no service worker, no cache from earlier
+// tests). `problems` collects console errors, page errors, CSP violations and requests
+// to any other origin; the test ends with assertNoProblems(), which fails on any of them
+// but those `expected(problem)` accepts (a test that makes the page fail on purpose). With
+// `ownContext: false` it opens in the browser's default (non-private) context, with
+// `context` in that one (another page's, to share its storage); with `javaScript: false`
+// the page runs no script. Most tests want withPage, which also closes the page.
 export async function openPage(
     browser,
     url,
