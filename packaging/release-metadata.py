@@ -37,7 +37,7 @@ def packageOfFile(path):
     candidates = [real, path]
     for spelling in (real, path):
         if spelling.startswith("/usr/"):
-            candidates.append(spelling[len("/usr"):])
+            candidates.append(spelling[len("/usr") :])
         else:
             candidates.append("/usr" + spelling)
     for candidate in candidates:
@@ -49,8 +49,11 @@ def packageOfFile(path):
 
 
 def installedVersion(package):
-    result = subprocess.run(["dpkg-query", "-W", "-f=${Version} ${Architecture}", package],
-                            capture_output=True, text=True)
+    result = subprocess.run(
+        ["dpkg-query", "-W", "-f=${Version} ${Architecture}", package],
+        capture_output=True,
+        text=True,
+    )
     if result.returncode != 0 or not result.stdout.strip():
         sys.exit(f"release-metadata.py: the Debian package {package} is not installed")
     version, architecture = result.stdout.split()
@@ -101,8 +104,8 @@ def main(argv):
     if len(argv) < 8 or len(separators) != 2 or separators[0] != 7:
         sys.exit(__doc__)
     folder, commit, epoch, version, signed, environment = argv[1:7]
-    tools = argv[separators[0] + 1:separators[1]]
-    named = argv[separators[1] + 1:]
+    tools = argv[separators[0] + 1 : separators[1]]
+    named = argv[separators[1] + 1 :]
 
     packages = set(named)
     for tool in tools:
@@ -127,8 +130,10 @@ def main(argv):
 
     statement = {
         "_type": "https://in-toto.io/Statement/v1",
-        "subject": [{"name": name, "digest": {"sha256": sha256(os.path.join(folder, name))}}
-                    for name in downloads(folder)],
+        "subject": [
+            {"name": name, "digest": {"sha256": sha256(os.path.join(folder, name))}}
+            for name in downloads(folder)
+        ],
         "predicateType": "https://slsa.dev/provenance/v1",
         "predicate": {
             "buildDefinition": {
@@ -144,19 +149,23 @@ def main(argv):
                 },
                 "resolvedDependencies": [
                     {"name": "vessmar", "digest": {"gitCommit": commit}},
-                ] + [
+                ]
+                + [
                     {"uri": f"pkg:deb/debian/{name}@{ver}?arch={arch}", "name": name}
                     for name, (ver, arch) in versions.items()
                 ],
             },
             "runDetails": {
                 "builder": {"id": BUILDER_ID},
-                "metadata": {"invocationId": f"{commit}/{'signed' if signed == 'yes' else 'unsigned'}"},
+                "metadata": {
+                    "invocationId": f"{commit}/{'signed' if signed == 'yes' else 'unsigned'}"
+                },
             },
         },
     }
-    with open(os.path.join(folder, "provenance.intoto.json"), "w", encoding="utf-8",
-              newline="\n") as out:
+    with open(
+        os.path.join(folder, "provenance.intoto.json"), "w", encoding="utf-8", newline="\n"
+    ) as out:
         json.dump(statement, out, indent=2, sort_keys=False)
         out.write("\n")
 

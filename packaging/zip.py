@@ -16,8 +16,14 @@ def main():
     out, epoch, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     # A zip keeps times from 1980 on, to two seconds, without a time zone: UTC here.
     stamp = time.gmtime(max(epoch, 315532800))
-    date_time = (stamp.tm_year, stamp.tm_mon, stamp.tm_mday, stamp.tm_hour, stamp.tm_min,
-                 stamp.tm_sec)
+    date_time = (
+        stamp.tm_year,
+        stamp.tm_mon,
+        stamp.tm_mday,
+        stamp.tm_hour,
+        stamp.tm_min,
+        stamp.tm_sec,
+    )
     names = []
     for root, _, files in os.walk(folder):
         for name in files:

@@ -17,8 +17,11 @@ sys.path.insert(0, str(icon))
 from pngfile import rgba_png, rgba_rows  # noqa: E402
 
 
-rendered = subprocess.run(["rsvg-convert", "-w", "64", "-h", "64", str(icon / "vessmar.svg")],
-                          check=True, capture_output=True).stdout
+rendered = subprocess.run(
+    ["rsvg-convert", "-w", "64", "-h", "64", str(icon / "vessmar.svg")],
+    check=True,
+    capture_output=True,
+).stdout
 width, height, rows = rgba_rows(rendered)
 (icon / "vessmar.rgba").write_bytes(b"".join(rows))
 image = rgba_png(width, height, rows)

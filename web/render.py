@@ -115,11 +115,16 @@ def paths(value, path):
 
 def unused(data, used):
     """The paths of the data that no template read, in the data's order."""
+
     def read(path):
         if path in used:
             return True
-        return any(path == whole[:-1] or path.startswith((whole[:-1] + ".", whole[:-1] + "["))
-                   for whole in used if whole.endswith("*"))
+        return any(
+            path == whole[:-1] or path.startswith((whole[:-1] + ".", whole[:-1] + "["))
+            for whole in used
+            if whole.endswith("*")
+        )
+
     return list(dict.fromkeys(path for path in paths(data, "") if not read(path)))
 
 
@@ -161,6 +166,7 @@ class Loader(jinja2.FileSystemLoader):
 
 def environment(folder, used):
     """The templates of `folder`, each escaping its values for the language its name says."""
+
     def language(name):
         return name.rsplit(".", 2)[-2]
 
@@ -168,8 +174,9 @@ def environment(folder, used):
     def finalize(context, value):
         kind = language(context.name)
         if isinstance(value, Tracked):
-            raise RenderError(f"{value._path} is an object or array: a template takes "
-                              f"it only through tojson")
+            raise RenderError(
+                f"{value._path} is an object or array: a template takes " f"it only through tojson"
+            )
         if kind in ("css", "js") and isinstance(value, Text) and not PLAIN_TEXT.fullmatch(value):
             raise RenderError(f"{value!r} is text that {kind.upper()} would misread")
         if kind == "webmanifest" and isinstance(value, Text):
@@ -189,7 +196,8 @@ def environment(folder, used):
     # page's script element or the manifest. "<", ">", "&" and "'" are escaped so that no
     # "</script>" can end the element, and DEL too: HTML takes it raw as a parse error.
     env.policies["json.dumps_function"] = lambda value, **options: json.dumps(
-        unwrapped(value, used), ensure_ascii=False, **options).replace("\x7f", "\\u007f")
+        unwrapped(value, used), ensure_ascii=False, **options
+    ).replace("\x7f", "\\u007f")
     env.policies["json.dumps_kwargs"] = {}
     env.filters["cssString"] = css_string
     env.globals["fail"] = fail
@@ -251,8 +259,9 @@ def worker(folder, site, names):
         content = (site / name).read_bytes()
         digests += f"{name} {hashlib.sha384(content).hexdigest()}\n"
         integrity = base64.b64encode(hashlib.sha384(content).digest()).decode()
-        files.append({"address": "./" if name == "index.html" else name,
-                      "integrity": "sha384-" + integrity})
+        files.append(
+            {"address": "./" if name == "index.html" else name, "integrity": "sha384-" + integrity}
+        )
     version = "vessmar-" + hashlib.sha256(digests.encode()).hexdigest()[:16]
     texts = render_all(folder, [WORKER_FILE], {"version": version, "files": files})
     return {site / WORKER_FILE: texts[WORKER_FILE]}

@@ -56,10 +56,16 @@ while running:
         for where, data in (("environ", environ), ("cmdline", cmdline)):
             if secret in data:
                 seenSecret[(entry, where)] = {
-                    "pid": int(entry), "name": name, "where": where,
-                    "cmdline": cmdline.replace(b"\0", b" ").decode(errors="replace").strip()}
+                    "pid": int(entry),
+                    "name": name,
+                    "where": where,
+                    "cmdline": cmdline.replace(b"\0", b" ").decode(errors="replace").strip(),
+                }
     time.sleep(0.1)
 
 with open(report, "w", encoding="utf-8") as out:
-    json.dump({"secret": list(seenSecret.values()), "marked": sorted(marked), "scans": scans}, out,
-              indent=1)
+    json.dump(
+        {"secret": list(seenSecret.values()), "marked": sorted(marked), "scans": scans},
+        out,
+        indent=1,
+    )

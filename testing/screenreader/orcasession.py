@@ -58,14 +58,16 @@ def wait_for(what, predicate, timeout=WAIT):
 
 
 def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                          timeout=WAIT).stdout
+    return subprocess.run(
+        ["xdotool", *args], check=True, capture_output=True, text=True, timeout=WAIT
+    ).stdout
 
 
 def visible_windows(*search):
     """The ids of the mapped windows that `xdotool search --onlyvisible *search` finds."""
-    return subprocess.run(["xdotool", "search", "--onlyvisible", *search],
-                          capture_output=True, text=True).stdout.split()
+    return subprocess.run(
+        ["xdotool", "search", "--onlyvisible", *search], capture_output=True, text=True
+    ).stdout.split()
 
 
 def private_session(argv, with_bus=True):
@@ -78,8 +80,9 @@ def private_session(argv, with_bus=True):
     if with_bus:
         inner = ["dbus-run-session", "--"] + inner
     environment = dict(os.environ, VESSMAR_PRIVATE_SESSION="1")
-    return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % SCREEN, *inner],
-                          env=environment).returncode
+    return subprocess.run(
+        ["xvfb-run", "-a", "-s", "-screen 0 %dx%dx24" % SCREEN, *inner], env=environment
+    ).returncode
 
 
 def run_test(test, *arguments):
@@ -101,8 +104,10 @@ class SpeechLog:
     line; a file would be written in blocks."""
 
     # "<time> - SPEECH OUTPUT: '<text>'", then the voice: " voice=<name>" and "{...}".
-    SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - SPEECH OUTPUT: '(.*?)'"
-                        r"(?: voice=\w+)? ?(?:\{.*\})?$", re.DOTALL)
+    SPEECH = re.compile(
+        r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - SPEECH OUTPUT: '(.*?)'" r"(?: voice=\w+)? ?(?:\{.*\})?$",
+        re.DOTALL,
+    )
     # An utterance with a line break goes on over the log's next lines, up to its quote.
     SPEECH_BEGINS = re.compile(r"^\d\d:\d\d:\d\d\.\d{6} - SPEECH OUTPUT: '")
     # "<time> - BRAILLE LINE:  '<text>'": the whole line of the display, even with none.
@@ -141,16 +146,14 @@ class SpeechLog:
         if self.utterance is not None:
             line = self.utterance + "\n" + line
             self.utterance = None
-        if (self.SPEECH_BEGINS.match(line) and not self.SPEECH.match(line)
-                and line.count("\n") < 10):
+        if self.SPEECH_BEGINS.match(line) and not self.SPEECH.match(line) and line.count("\n") < 10:
             self.utterance = line
             return
         for kind, pattern in (("speech", self.SPEECH), ("braille", self.BRAILLE)):
             match = pattern.match(line)
             if match:
                 h, m, s, us = (int(g) for g in match.groups()[:4])
-                at = datetime.datetime.combine(datetime.date.today(),
-                                               datetime.time(h, m, s, us))
+                at = datetime.datetime.combine(datetime.date.today(), datetime.time(h, m, s, us))
                 with self.lock:
                     self.lines[kind].append((at, match.group(5)))
 
@@ -172,8 +175,12 @@ class SpeechLog:
 
 
 def other_orca():
-    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                          capture_output=True).returncode == 0
+    return (
+        subprocess.run(
+            ["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True
+        ).returncode
+        == 0
+    )
 
 
 def check_tools():
@@ -196,11 +203,16 @@ class Session:
         self.home = tempfile.mkdtemp(prefix="vessmar-orca-")
         runtime = os.path.join(self.home, "run")
         os.mkdir(runtime, 0o700)
-        self.environment = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=runtime,
-                                XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                                XDG_DATA_HOME=os.path.join(self.home, "data"),
-                                XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                                GTK_USE_PORTAL="0", LC_ALL="C.UTF-8")
+        self.environment = dict(
+            os.environ,
+            HOME=self.home,
+            XDG_RUNTIME_DIR=runtime,
+            XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+            XDG_DATA_HOME=os.path.join(self.home, "data"),
+            XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+            GTK_USE_PORTAL="0",
+            LC_ALL="C.UTF-8",
+        )
         self.bus = self.orca = self.log = None
         self.log_path = log_path
 
@@ -218,17 +230,37 @@ class Session:
 
     def start(self):
         """Starts the bus and Orca; raises Skipped when Orca cannot start."""
-        launcher = next((p for p in ("/usr/libexec/at-spi-bus-launcher",
-                                     "/usr/lib/at-spi2-core/at-spi-bus-launcher")
-                         if os.path.exists(p)), None)
+        launcher = next(
+            (
+                p
+                for p in (
+                    "/usr/libexec/at-spi-bus-launcher",
+                    "/usr/lib/at-spi2-core/at-spi-bus-launcher",
+                )
+                if os.path.exists(p)
+            ),
+            None,
+        )
         if launcher is None:
             raise Failure("at-spi-bus-launcher not found (package at-spi2-core)")
         # The accessibility bus of this session; its registry starts with it.
         self.bus = subprocess.Popen([launcher, "--launch-immediately"], env=self.environment)
-        wait_for("the accessibility bus", lambda: subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.a11y.Bus.GetAddress"], capture_output=True,
-            env=self.environment).returncode == 0)
+        wait_for(
+            "the accessibility bus",
+            lambda: subprocess.run(
+                [
+                    "dbus-send",
+                    "--session",
+                    "--print-reply",
+                    "--dest=org.a11y.Bus",
+                    "/org/a11y/bus",
+                    "org.a11y.Bus.GetAddress",
+                ],
+                capture_output=True,
+                env=self.environment,
+            ).returncode
+            == 0,
+        )
         # Orca runs once per user: it will not start beside another (and --replace would
         # end the other, which may be another test's), so wait for that one to end.
         try:
@@ -238,12 +270,16 @@ class Session:
         self.log = SpeechLog(self.log_path)
         output = tempfile.TemporaryFile(dir=self.home)
         started = datetime.datetime.now()
-        self.orca = subprocess.Popen(["orca", "--debug-file", self.log.path],
-                                     env=self.environment, stdout=output,
-                                     stderr=subprocess.STDOUT)
+        self.orca = subprocess.Popen(
+            ["orca", "--debug-file", self.log.path],
+            env=self.environment,
+            stdout=output,
+            stderr=subprocess.STDOUT,
+        )
 
         def ready():
             return any("Screen reader on" in text for text in self.log.since(started))
+
         try:
             wait_for("Orca", lambda: self.orca.poll() is not None or ready(), 45)
         except Failure:
@@ -251,9 +287,15 @@ class Session:
         if self.orca.poll() is not None or not ready():
             output.seek(0)
             said = output.read().decode(errors="replace")[-2000:]
-            raise Skipped("Orca could not start (%s): %s" % (
-                "exit code %d" % self.orca.returncode if self.orca.returncode is not None
-                else "not ready within 45 s", said))
+            raise Skipped(
+                "Orca could not start (%s): %s"
+                % (
+                    "exit code %d" % self.orca.returncode
+                    if self.orca.returncode is not None
+                    else "not ready within 45 s",
+                    said,
+                )
+            )
 
     def stop(self):
         if self.orca is not None and self.orca.poll() is None:
@@ -301,8 +343,9 @@ class Window:
     def __init__(self, window, layout, fit):
         self.window = window
         self.layout = layout
-        geometry = dict(line.split("=", 1) for line in
-                        xdotool("getwindowgeometry", "--shell", window).split())
+        geometry = dict(
+            line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window).split()
+        )
         width = int(geometry["WIDTH"])
         design = layout.window["clientSize"]["width"]
         self.scale = width / design if fit == "scaled" else 1
@@ -311,8 +354,10 @@ class Window:
     def point(self, name):
         """The centre of a component, in the window."""
         rect = self.layout.rows[name]["rect"]
-        return (round(self.left + (rect["left"] + rect["width"] / 2) * self.scale),
-                round((rect["top"] + rect["height"] / 2) * self.scale))
+        return (
+            round(self.left + (rect["left"] + rect["width"] / 2) * self.scale),
+            round((rect["top"] + rect["height"] / 2) * self.scale),
+        )
 
     def click(self, name, button=1):
         x, y = self.point(name)
@@ -325,10 +370,12 @@ def keys(*names):
 
 def typed(text, *then):
     """Types `text`, then presses the keys `then`."""
+
     def action(window):
         xdotool("type", text)
         if then:
             xdotool("key", *then)
+
     return action
 
 
@@ -364,20 +411,25 @@ class Steps:
             for kind in ("speech", "braille"):
                 lines = self.log.since(start, kind)
                 at = 0
-                for pattern in (p[1] if isinstance(p, tuple) else p for p in expect
-                                if isinstance(p, tuple) == (kind == "braille")):
+                for pattern in (
+                    p[1] if isinstance(p, tuple) else p
+                    for p in expect
+                    if isinstance(p, tuple) == (kind == "braille")
+                ):
                     while at < len(lines) and not re.fullmatch(pattern, lines[at]):
                         at += 1
                     if at == len(lines):
                         return False
                     at += 1
             return True
+
         try:
             wait_for(name, found, timeout)
         except Failure:
-            raise Failure("%s: expected %r in turn, Orca said %r and showed %r" %
-                          (name, expect, self.log.since(start),
-                           self.log.since(start, "braille")))
+            raise Failure(
+                "%s: expected %r in turn, Orca said %r and showed %r"
+                % (name, expect, self.log.since(start), self.log.since(start, "braille"))
+            )
         if once or forbid:
             self._wait_quiet()
             spoken = self.log.since(start)
@@ -395,6 +447,7 @@ class Steps:
         def quiet():
             last = self.log.last_at()
             return last is None or (datetime.datetime.now() - last).total_seconds() > self.QUIET
+
         wait_for("Orca to be quiet", quiet)
 
 
@@ -454,10 +507,16 @@ def walk(session, window, speech, opened):
 
     def field(name, value):
         return speech.field(layout.field_name(name), value)
+
     button = speech.button(layout.text(button_name))
-    step("the window read, the focus in n", None,
-         speech.window(layout.window["caption"]) + field(field_n, layout.text(field_n)),
-         forbid=answer, since=opened, timeout=45)
+    step(
+        "the window read, the focus in n",
+        None,
+        speech.window(layout.window["caption"]) + field(field_n, layout.text(field_n)),
+        forbid=answer,
+        since=opened,
+        timeout=45,
+    )
     step("Tab to k", keys("Tab"), field(field_k, layout.text(field_k)))
     step("Tab to the button", keys("Tab"), [button])
     lotto = said_answer(LOTTO)
@@ -471,14 +530,23 @@ def walk(session, window, speech, opened):
     step("a letter in k: the hint", typed("a"), [HINT], once=[HINT], forbid=answer)
     step("40, Tab to the button", typed("40", "Tab"), [button])
     step("Enter: the order box", keys("Return"), [ORDER_BOX], once=[ORDER_BOX], forbid=answer)
-    step("Enter closes it, back on the button", keys("Return"), speech.back_from_box(button),
-         forbid=answer)
-    step("Shift+Tab twice to n", keys("shift+Tab", "shift+Tab"),
-         field(field_n, layout.text(field_n)))
+    step(
+        "Enter closes it, back on the button",
+        keys("Return"),
+        speech.back_from_box(button),
+        forbid=answer,
+    )
+    step(
+        "Shift+Tab twice to n", keys("shift+Tab", "shift+Tab"), field(field_n, layout.text(field_n))
+    )
     step("171, Tab twice to the button", typed("171", "Tab", "Tab"), [button])
     step("Space: the error box", keys("space"), [ERROR_BOX], once=[ERROR_BOX], forbid=answer)
-    step("Space closes it, back on the button", keys("space"), speech.back_from_box(button),
-         forbid=answer)
+    step(
+        "Space closes it, back on the button",
+        keys("space"),
+        speech.back_from_box(button),
+        forbid=answer,
+    )
     # A new answer after the boxes, from values typed over the selected ones.
     step("Shift+Tab twice to n", keys("shift+Tab", "shift+Tab"), field(field_n, "171"))
     step("13, Tab to k", typed("13", "Tab"), field(field_k, "40"))

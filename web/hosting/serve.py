@@ -269,8 +269,10 @@ class Server(http.server.ThreadingHTTPServer):
         if not self.slots.acquire(blocking=False):
             try:
                 request.settimeout(1)
-                request.sendall(b"HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\n"
-                                b"Content-Length: 0\r\nConnection: close\r\n\r\n")
+                request.sendall(
+                    b"HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\n"
+                    b"Content-Length: 0\r\nConnection: close\r\n\r\n"
+                )
             except OSError:
                 pass
             self.shutdown_request(request)
@@ -296,11 +298,14 @@ def main():
     parser.add_argument("--connections", type=int, default=32)
     parser.add_argument("--quiet", action="store_true", help="no line for each request")
     options = parser.parse_args()
-    server = Server(("127.0.0.1", options.port), options.site, options.idle,
-                    options.connections, options.quiet)
+    server = Server(
+        ("127.0.0.1", options.port), options.site, options.idle, options.connections, options.quiet
+    )
     # The port as bound (port 0 takes a free one).
-    print(f"Serving {options.site} at http://127.0.0.1:{server.server_address[1]}/ "
-          "(Ctrl+C ends)", flush=True)
+    print(
+        f"Serving {options.site} at http://127.0.0.1:{server.server_address[1]}/ " "(Ctrl+C ends)",
+        flush=True,
+    )
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -54,9 +54,21 @@ class Served(unittest.TestCase):
         (cls.site / "elsewhere").symlink_to(outside, target_is_directory=True)
         (cls.site / "alias.js").symlink_to("main.js")  # inside: served
         cls.process = subprocess.Popen(
-            [sys.executable, str(SERVE), "--quiet", "--idle", str(IDLE), "--connections",
-             str(CONNECTIONS), str(cls.site), "0"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            [
+                sys.executable,
+                str(SERVE),
+                "--quiet",
+                "--idle",
+                str(IDLE),
+                "--connections",
+                str(CONNECTIONS),
+                str(cls.site),
+                "0",
+            ],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL,
+            text=True,
+        )
         line = cls.process.stdout.readline()
         found = re.search(r"http://127\.0\.0\.1:(\d+)/", line)
         if not found:
@@ -119,10 +131,19 @@ class Served(unittest.TestCase):
             "x-content-type-options": "nosniff",
         }
         cases = [
-            ("/", True), ("/index.html", True), ("/./index.html", True), ("//index.html", True),
-            ("/plain/../index.html", True), ("/index.html?v=2", True), ("/%69ndex.html", True),
-            ("/sw.js", True), ("/./sw.js", True), ("/main.js", False), ("/vessmar.wasm", False),
-            ("/paged/", False), ("/missing.js", False),
+            ("/", True),
+            ("/index.html", True),
+            ("/./index.html", True),
+            ("//index.html", True),
+            ("/plain/../index.html", True),
+            ("/index.html?v=2", True),
+            ("/%69ndex.html", True),
+            ("/sw.js", True),
+            ("/./sw.js", True),
+            ("/main.js", False),
+            ("/vessmar.wasm", False),
+            ("/paged/", False),
+            ("/missing.js", False),
         ]
         for path, noCache in cases:
             with self.subTest(path=path):
@@ -130,13 +151,16 @@ class Served(unittest.TestCase):
                 self.assertEqual(status, 404 if path == "/missing.js" else 200)
                 for name, value in expected.items():
                     self.assertEqual(headers.get(name), value, name)
-                self.assertIn("require-trusted-types-for 'script'",
-                              headers["content-security-policy"])
+                self.assertIn(
+                    "require-trusted-types-for 'script'", headers["content-security-policy"]
+                )
                 self.assertIn("frame-ancestors 'none'", headers["content-security-policy"])
                 features = headers["permissions-policy"].split(", ")
                 self.assertIn("camera=()", features)
-                self.assertTrue(all(f.endswith("=()") or f == "clipboard-write=(self)"
-                                    for f in features), features)
+                self.assertTrue(
+                    all(f.endswith("=()") or f == "clipboard-write=(self)" for f in features),
+                    features,
+                )
                 self.assertEqual(headers.get("cache-control") == "no-cache", noCache)
 
     def test_typesAndGzip(self):
@@ -153,8 +177,12 @@ class Served(unittest.TestCase):
             ("/icon-192.png", "image/png", False),
         ]
         accepts = [
-            ("gzip, deflate, br", True), ("br;q=1.0, gzip;q=0.8", True), ("GZIP", True),
-            ("gzip;q=0", False), ("deflate", False), ("", False),
+            ("gzip, deflate, br", True),
+            ("br;q=1.0, gzip;q=0.8", True),
+            ("GZIP", True),
+            ("gzip;q=0", False),
+            ("deflate", False),
+            ("", False),
         ]
         for path, kind, compressible in cases:
             original = FILES[path[1:]]
@@ -163,8 +191,9 @@ class Served(unittest.TestCase):
                     status, headers, body = self.request(path, {"Accept-Encoding": accept})
                     self.assertEqual(status, 200)
                     self.assertEqual(headers["content-type"], kind)
-                    self.assertEqual(headers.get("vary"),
-                                     "Accept-Encoding" if compressible else None)
+                    self.assertEqual(
+                        headers.get("vary"), "Accept-Encoding" if compressible else None
+                    )
                     if compressible and takesGzip:
                         self.assertEqual(headers.get("content-encoding"), "gzip")
                         self.assertLess(len(body), len(original))
@@ -194,8 +223,12 @@ class Served(unittest.TestCase):
             self.assertNotEqual(zippedTag, tag, "each coding a tag of its own")
             later = "Thu, 01 Jan 2099 00:00:00 GMT"
             cases = [  # (If-None-Match, If-Modified-Since, status)
-                (tag, None, 304), (f"W/{tag}", None, 304), (zippedTag, None, 304),
-                (f'"other", {tag}', None, 304), ("*", None, 304), ('"other"', None, 200),
+                (tag, None, 304),
+                (f"W/{tag}", None, 304),
+                (zippedTag, None, 304),
+                (f'"other", {tag}', None, 304),
+                ("*", None, 304),
+                ('"other"', None, 200),
                 (None, later, 200),  # a time alone never answers 304
                 ('"other"', later, 200),
             ]
@@ -218,7 +251,8 @@ class Served(unittest.TestCase):
             file.write_bytes(b"// release 1\n")
             os.utime(file, ns=(stat.st_atime_ns - 10**12, stat.st_mtime_ns - 10**12))
             status, headers, body = self.request(
-                "/release.js", {"If-None-Match": tag, "If-Modified-Since": later})
+                "/release.js", {"If-None-Match": tag, "If-Modified-Since": later}
+            )
             self.assertEqual((status, body), (200, b"// release 1\n"))
             self.assertNotEqual(headers["etag"], tag)
         finally:
@@ -228,10 +262,28 @@ class Served(unittest.TestCase):
         # Each on a raw connection, answered 400 and closed within a second, and the
         # server answers the next request as before.
         paths = [
-            b"/a%00b", b"/index.html%00.png", b"/a\x00b", b"/%", b"/%2", b"/%zz", b"/%C3%28",
-            b"/%FF", b"/a\\b", b"/%5C..%5Cx", b"/..", b"/../etc/passwd", b"/%2e%2e/etc",
-            b"/plain/../../x", b"/..%2f..%2fetc", b"/a\x01b", b"/a%0Ab", b"/a%7Fb", b"/a\xffb",
-            b"*", b"http://example.com/", b"index.html",
+            b"/a%00b",
+            b"/index.html%00.png",
+            b"/a\x00b",
+            b"/%",
+            b"/%2",
+            b"/%zz",
+            b"/%C3%28",
+            b"/%FF",
+            b"/a\\b",
+            b"/%5C..%5Cx",
+            b"/..",
+            b"/../etc/passwd",
+            b"/%2e%2e/etc",
+            b"/plain/../../x",
+            b"/..%2f..%2fetc",
+            b"/a\x01b",
+            b"/a%0Ab",
+            b"/a%7Fb",
+            b"/a\xffb",
+            b"*",
+            b"http://example.com/",
+            b"index.html",
         ]
         for path in paths:
             with self.subTest(path=path):
@@ -239,17 +291,28 @@ class Served(unittest.TestCase):
                 answer = self.raw(b"GET " + path + b" HTTP/1.1\r\nHost: x\r\n\r\n", timeout=2)
                 self.assertLess(time.monotonic() - start, IDLE, "answered at once")
                 self.assertTrue(answer.startswith(b"HTTP/1.1 400 "), answer[:80])
-                self.assertIn(b"\r\ncross-origin-resource-policy: same-origin",
-                              answer.lower(), "the headers of every path")
+                self.assertIn(
+                    b"\r\ncross-origin-resource-policy: same-origin",
+                    answer.lower(),
+                    "the headers of every path",
+                )
         self.assertEqual(self.request("/")[0], 200)
 
     def test_noListingsHiddenFilesOrOutside(self):
         cases = [
-            ("/plain/", 404), ("/plain", 404), ("/plain/a.txt", 200),
-            ("/paged/", 200), ("/paged/index.html", 200),
-            ("/secret.txt", 404), ("/elsewhere/secret.txt", 404), ("/elsewhere/", 404),
-            ("/elsewhere", 404), ("/alias.js", 200),
-            ("/_headers", 404), ("/.hidden", 404), ("/plain/../_headers", 404),
+            ("/plain/", 404),
+            ("/plain", 404),
+            ("/plain/a.txt", 200),
+            ("/paged/", 200),
+            ("/paged/index.html", 200),
+            ("/secret.txt", 404),
+            ("/elsewhere/secret.txt", 404),
+            ("/elsewhere/", 404),
+            ("/elsewhere", 404),
+            ("/alias.js", 200),
+            ("/_headers", 404),
+            ("/.hidden", 404),
+            ("/plain/../_headers", 404),
         ]
         for path, expected in cases:
             with self.subTest(path=path):

@@ -26,9 +26,22 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "testing", "screenreader"))
-from orcasession import (WAIT, Failure, Layout, Session, Speech, Steps,  # noqa: E402
-                         Window, keys, private_session, run_test, visible_windows, wait_for,
-                         walk, xdotool)
+from orcasession import (
+    WAIT,
+    Failure,
+    Layout,
+    Session,
+    Speech,
+    Steps,  # noqa: E402
+    Window,
+    keys,
+    private_session,
+    run_test,
+    visible_windows,
+    wait_for,
+    walk,
+    xdotool,
+)
 
 SERVE = os.path.join(HERE, "..", "hosting", "serve.py")
 
@@ -37,9 +50,12 @@ class Site:
     """The site served by web/hosting/serve.py on a free port of 127.0.0.1."""
 
     def __init__(self, folder):
-        self.process = subprocess.Popen([sys.executable, SERVE, folder, "0"],
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        text=True)
+        self.process = subprocess.Popen(
+            [sys.executable, SERVE, folder, "0"],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL,
+            text=True,
+        )
         line = self.process.stdout.readline()
         match = re.search(r"(http://127\.0\.0\.1:\d+/)", line)
         if not match:
@@ -60,11 +76,22 @@ class Browser:
         self.kind = kind
         self.profile = tempfile.mkdtemp(prefix="profile-%s-" % kind, dir=home)
         if kind == "chromium":
-            command = ["chromium", "--no-sandbox", "--user-data-dir=" + self.profile,
-                       "--force-renderer-accessibility", "--no-first-run",
-                       "--no-default-browser-check", "--disable-background-networking",
-                       "--disable-component-update", "--disable-sync", "--disable-quic",
-                       "--password-store=basic", "--lang=sv-SE", "--kiosk", url]
+            command = [
+                "chromium",
+                "--no-sandbox",
+                "--user-data-dir=" + self.profile,
+                "--force-renderer-accessibility",
+                "--no-first-run",
+                "--no-default-browser-check",
+                "--disable-background-networking",
+                "--disable-component-update",
+                "--disable-sync",
+                "--disable-quic",
+                "--password-store=basic",
+                "--lang=sv-SE",
+                "--kiosk",
+                url,
+            ]
             self.window_class = "chromium"
         else:
             with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as prefs:
@@ -72,8 +99,13 @@ class Browser:
                     prefs.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
             command = ["firefox-esr", "--no-remote", "--profile", self.profile, "--kiosk", url]
             self.window_class = "firefox"
-        self.process = subprocess.Popen(command, env=environment, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        self.process = subprocess.Popen(
+            command,
+            env=environment,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+        )
 
     def end(self):
         if self.process.poll() is None:
@@ -140,8 +172,13 @@ class BrowserSpeech(Speech):
 
     def open_menu(self, step, answer_label, answer):
         # Mostly after "menu", which Firefox at times leaves out as the menu takes its role.
-        step("right-click on the answer: its menu", lambda window: window.click(answer_label, 3),
-             [r"Kopiera\.?"], once=[r".*Kopiera.*"], forbid=answer)
+        step(
+            "right-click on the answer: its menu",
+            lambda window: window.click(answer_label, 3),
+            [r"Kopiera\.?"],
+            once=[r".*Kopiera.*"],
+            forbid=answer,
+        )
 
     def left_field(self):
         """Said after the new field as Tab moves the focus from a field whose text was
@@ -174,19 +211,26 @@ def walk_fields(session, window, speech):
 
     def field(name, value):
         return speech.field(layout.field_name(name), value)
+
     step("Shift+Tab twice to n", keys("shift+Tab", "shift+Tab"), field(field_n, "13"))
     left = speech.left_field()
-    step("Tab to k", keys("Tab"), field(field_k, "3") + left,
-         forbid=None if left else UNSELECTED)
+    step("Tab to k", keys("Tab"), field(field_k, "3") + left, forbid=None if left else UNSELECTED)
     speech.open_menu(step, "Label5", answer)
     step("Esc: back in k", keys("Escape"), field(field_k, "3"), forbid=UNSELECTED)
     # A click on the page beside the window leaves no component with the focus; the menu
     # then gives it to the button. Opened so, in Orca's browse mode, the menu's item is at
     # times said twice in Chromium: here only once or more.
-    step("a click beside the window", lambda window: xdotool(
-        "mousemove", "--window", window.window, "2", "2", "click", "1"), [])
-    step("right-click on the answer: its menu", lambda window: window.click("Label5", 3),
-         [r"Kopiera\.?"], forbid=answer)
+    step(
+        "a click beside the window",
+        lambda window: xdotool("mousemove", "--window", window.window, "2", "2", "click", "1"),
+        [],
+    )
+    step(
+        "right-click on the answer: its menu",
+        lambda window: window.click("Label5", 3),
+        [r"Kopiera\.?"],
+        forbid=answer,
+    )
     step("Esc: on the button", keys("Escape"), [speech.button(layout.text(button_name))])
 
 
@@ -212,13 +256,17 @@ def check_browser(session, site, kind, layout):
     start = datetime.datetime.now()  # what Orca says from here on is about the page
     browser = Browser(kind, site.url, session.home, session.environment)
     try:
-        ids = wait_for("the %s window" % kind,
-                       lambda: visible_windows("--class", browser.window_class), 45)
+        ids = wait_for(
+            "the %s window" % kind, lambda: visible_windows("--class", browser.window_class), 45
+        )
         window = Window(ids[-1], layout, "centred")
         if kind == "firefox":
             caption = layout.window["caption"]
-            wait_for("the window named %r" % caption,
-                     lambda: xdotool("getwindowname", ids[-1]).startswith(caption), WAIT)
+            wait_for(
+                "the window named %r" % caption,
+                lambda: xdotool("getwindowname", ids[-1]).startswith(caption),
+                WAIT,
+            )
         speech = BrowserSpeech(kind)
         walk(session, window, speech, start)
         walk_fields(session, window, speech)
@@ -233,8 +281,9 @@ def main():
     parser.add_argument("layout")
     parser.add_argument("--log")
     # The browsers of VESSMAR_BROWSERS (as the page's other tests), those with Orca support.
-    parser.add_argument("--browsers", default=os.environ.get("VESSMAR_BROWSERS",
-                                                             "chromium firefox"))
+    parser.add_argument(
+        "--browsers", default=os.environ.get("VESSMAR_BROWSERS", "chromium firefox")
+    )
     arguments = parser.parse_args()
     code = private_session(sys.argv)
     return code if code is not None else run_test(run, arguments)

@@ -28,9 +28,21 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "testing", "screenreader"))
-from orcasession import (WAIT, Failure, Layout, Session, Speech, Window,  # noqa: E402
-                         private_session, run_test, shown, visible_windows, wait_for, walk,
-                         xdotool)
+from orcasession import (
+    WAIT,
+    Failure,
+    Layout,
+    Session,
+    Speech,
+    Window,  # noqa: E402
+    private_session,
+    run_test,
+    shown,
+    visible_windows,
+    wait_for,
+    walk,
+    xdotool,
+)
 
 
 class Program:
@@ -58,14 +70,16 @@ def popup_open():
 
 
 def clipboard():
-    read = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True,
-                          text=True, timeout=WAIT)
+    read = subprocess.run(
+        ["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True, timeout=WAIT
+    )
     return read.stdout if read.returncode == 0 else None
 
 
 def set_clipboard(text):
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text, text=True,
-                   check=True, timeout=WAIT)
+    subprocess.run(
+        ["xclip", "-selection", "clipboard", "-i"], input=text, text=True, check=True, timeout=WAIT
+    )
 
 
 def program_environment(base):
@@ -75,8 +89,7 @@ def program_environment(base):
 
 
 def copy_test(arguments):
-    program = Program(arguments.program, Layout(arguments.layout),
-                      program_environment(os.environ))
+    program = Program(arguments.program, Layout(arguments.layout), program_environment(os.environ))
     try:
         # Tab, Tab, Enter: 35 över 7 on the button, which keeps the focus.
         xdotool("key", "Tab", "Tab", "Return")
@@ -109,16 +122,26 @@ class QtSpeech(Speech):
         # text attributes as empty runs, and Orca, joining them, cuts the last character
         # off the line it speaks ("3 selected" for 35). The whole value is on its braille
         # line, beside the name.
-        return [r"%s text\.?" % re.escape(name),
-                shown(r".* %s %s \$l" % (re.escape(name), re.escape(value)))]
+        return [
+            r"%s text\.?" % re.escape(name),
+            shown(r".* %s %s \$l" % (re.escape(name), re.escape(value))),
+        ]
 
     def open_menu(self, step, answer_label, answer):
         # Qt's menu says nothing as it opens; its item as the arrow key reaches it.
-        step("right-click on the answer: its menu",
-             lambda window: (window.click(answer_label, 3), wait_for("the menu", popup_open)),
-             [], forbid=answer)
-        step("Down to its item", lambda window: xdotool("key", "Down"), [r"Kopiera.*"],
-             once=[r".*Kopiera.*"], forbid=answer)
+        step(
+            "right-click on the answer: its menu",
+            lambda window: (window.click(answer_label, 3), wait_for("the menu", popup_open)),
+            [],
+            forbid=answer,
+        )
+        step(
+            "Down to its item",
+            lambda window: xdotool("key", "Down"),
+            [r"Kopiera.*"],
+            once=[r".*Kopiera.*"],
+            forbid=answer,
+        )
 
     def back_from_box(self, button):
         return [r".*" + button]
@@ -127,8 +150,9 @@ class QtSpeech(Speech):
 def screenreader_test(arguments):
     layout = Layout(arguments.layout)
     with Session(arguments.log) as session:
-        environment = dict(program_environment(session.environment),
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        environment = dict(
+            program_environment(session.environment), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"
+        )
         opened = datetime.datetime.now()
         program = Program(arguments.program, layout, environment)
         try:
