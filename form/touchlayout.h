@@ -54,27 +54,50 @@ struct TouchWindow {
 
 // 40 rem wide at most (640 px), 1 rem inside the edges, half a rem between lines and
 // components, targets 2.75 rem high (44 px).
-inline constexpr TouchWindow touchWindow{4000, 100, 50, 50, 275, "Label5", {100}};
+inline constexpr TouchWindow touchWindow{
+    .maxWidth = 4000,
+    .padding = 100,
+    .lineGap = 50,
+    .columnGap = 50,
+    .targetHeight = 275,
+    .growsBelow = "Label5",
+    .popupFont = {.least = 100},
+};
 
 // In the reading order of the desktop's window (line by line from the top, each line from
 // the left); web/page.cpp refuses any other order.
 inline constexpr std::array<TouchRow, componentLayout.size()> touchLayout{{
-    {"Label1", {150}},
-    {"Label2", {125}, 0, 250}, // as wide as Label3, so that the two fields line up
-    {"Edit1", {125}, touchFieldFontPixels, 600, true},
-    {"Label3", {125}, 0, 250},
-    {"Edit2", {125}, touchFieldFontPixels, 600, true},
-    {"Button1", {125}, touchFieldFontPixels, 800, true},
-    {"Label4", {125}},
-    {"Label5", {175, 900, 300}, touchAnswerFontPixels},
-    {"Label6", {100}},
-    {"Label12", {100}},
-    {"Label13", {100}},
-    {"Label7", {100}},
-    {"Label8", {100}},
-    {"Label9", {100}},
-    {"Label10", {100}},
-    {"Label11", {90}},
+    {.name = "Label1", .font = {.least = 150}},
+    // As wide as Label3, so that the two fields line up.
+    {.name = "Label2", .font = {.least = 125}, .width = 250},
+    {.name = "Edit1",
+     .font = {.least = 125},
+     .leastPixels = touchFieldFontPixels,
+     .width = 600,
+     .target = true},
+    {.name = "Label3", .font = {.least = 125}, .width = 250},
+    {.name = "Edit2",
+     .font = {.least = 125},
+     .leastPixels = touchFieldFontPixels,
+     .width = 600,
+     .target = true},
+    {.name = "Button1",
+     .font = {.least = 125},
+     .leastPixels = touchFieldFontPixels,
+     .width = 800,
+     .target = true},
+    {.name = "Label4", .font = {.least = 125}},
+    {.name = "Label5",
+     .font = {.least = 175, .perViewport = 900, .most = 300},
+     .leastPixels = touchAnswerFontPixels},
+    {.name = "Label6", .font = {.least = 100}},
+    {.name = "Label12", .font = {.least = 100}},
+    {.name = "Label13", .font = {.least = 100}},
+    {.name = "Label7", .font = {.least = 100}},
+    {.name = "Label8", .font = {.least = 100}},
+    {.name = "Label9", .font = {.least = 100}},
+    {.name = "Label10", .font = {.least = 100}},
+    {.name = "Label11", .font = {.least = 90}},
 }};
 
 // The row of the component called `name` in touchLayout, or nullptr.
