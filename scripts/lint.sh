@@ -7,16 +7,19 @@
 #                a Jinja template such as web/sw.js.jinja is checked with each statement
 #                {% ... %} read as a comment /*% ... %*/ (its values {{ ... }} stand in
 #                strings)
+#   Python       black --check (pyproject.toml) and flake8 (.flake8): .py files and files
+#                whose first line starts python
 #   test names   one casing for each kind of name (see testNames below)
-# Installs what is missing: clang-format and shellcheck from Debian (LINT_PACKAGES in
+# Installs what is missing: clang-format, shellcheck, black and flake8 from Debian (LINT_PACKAGES in
 # scripts/packages.sh), Node.js, and eslint and prettier as tools/lint/package-lock.json pins
 # them (ensureNodePackages: npm ci --ignore-scripts, again only when the lock file changed).
 #   scripts/lint.sh            every file of the working tree (tracked, or new and not ignored)
 #   scripts/lint.sh --staged   the staged version of each file staged for the next commit
 #                              (what .githooks/pre-commit runs)
-#   scripts/lint.sh --fix      first lays out every C++ and JavaScript file of the working
-#                              tree as clang-format and prettier do (in place), then checks
-# eslint's and shellcheck's findings are fixed by hand (each names its rule; a rule turned
+#   scripts/lint.sh --fix      first lays out every C++, JavaScript and Python file of the
+#                              working tree as clang-format, prettier and black do (in
+#                              place), then checks
+# eslint's, shellcheck's and flake8's findings are fixed by hand (each names its rule; a rule turned
 # off for a line says why on that line). Paths hold no blanks.
 set -eu
 cd "$(dirname "$0")/.."
@@ -46,8 +49,8 @@ if $staged; then
     [ -s "$work/files" ] || exit 0
     {
         cat "$work/files"
-        printf '%s\n' .clang-format .prettierrc.json .shellcheckrc tools/lint/eslint.config.mjs \
-            tools/lint/package.json scripts/packages.sh
+        printf '%s\n' .clang-format .prettierrc.json .shellcheckrc .flake8 pyproject.toml \
+            tools/lint/eslint.config.mjs tools/lint/package.json scripts/packages.sh
     } | sort -u | git checkout-index --prefix="$root/" --stdin
 else
     root="$top"
@@ -59,14 +62,23 @@ files=$(while read -r file; do [ -f "$root/$file" ] && echo "$file"; done <"$wor
 cxx=$(echo "$files" | grep -E '\.(cpp|h)$' || true)
 js=$(echo "$files" | grep -E '\.(js|mjs|cjs)$' || true)
 jsTemplates=$(echo "$files" | grep -E '\.(js|mjs)\.jinja$' || true)
-shell=$(echo "$files" | while read -r file; do
-    case "${file##*/}" in
-    *.sh) echo "$file" ;;
-    *.*) ;;
-    *) head -n 1 "$root/$file" 2>/dev/null | grep -qE '^#! */(usr/)?bin/(env +)?(ba|da)?sh\b' &&
-        echo "$file" ;;
-    esac
-done)
+# firstLine <pattern> : the files without a dot in their name whose first line matches.
+firstLine() {
+    echo "$files" | while read -r file; do
+        case "${file##*/}" in
+        *.*) ;;
+        *) head -n 1 "$root/$file" 2>/dev/null | grep -qE "$1" && echo "$file" ;;
+        esac
+    done
+}
+shell=$({
+    echo "$files" | grep -E '\.sh$'
+    firstLine '^#! */(usr/)?bin/(env +)?(ba|da)?sh\b'
+} || true)
+python=$({
+    echo "$files" | grep -E '\.py$'
+    firstLine '^#! */(usr/)?bin/(env +)?python'
+} || true)
 
 status=0
 fail() {
@@ -96,6 +108,11 @@ fi
 each "$cxx" clang-format --dry-run -Werror
 # -x follows `. scripts/packages.sh`, which is relative to the root the scripts cd to.
 each "$shell" shellcheck -x
+if $fix; then
+    each "$python" black --quiet
+fi
+each "$python" black --check --diff --quiet
+each "$python" flake8
 
 # A JavaScript template as JavaScript, each Jinja statement {% ... %} a comment /*% ... %*/,
 # and back.

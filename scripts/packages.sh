@@ -33,7 +33,7 @@ RELEASE_PACKAGES="osslsigncode gnupg openssl unzip p7zip-full lintian"
 WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation webkit2gtk-driver xvfb xauth dbus xdotool orca at-spi2-core"
 # scripts/lint.sh checks the C++'s layout, the shell scripts (and the JavaScript with
 # eslint and prettier from npm, tools/lint/package-lock.json; see ensureNode).
-LINT_PACKAGES="clang-format shellcheck"
+LINT_PACKAGES="clang-format shellcheck black flake8"
 
 # What scripts/test.sh needs in all its stages (and ensureLocales), installed at once.
 EVERY_TEST_PACKAGE="$LINT_PACKAGES $BUILD_PACKAGES $TEST_PACKAGES $CROSS_PACKAGES $WEB_PACKAGES

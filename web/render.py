@@ -269,14 +269,14 @@ def worker(folder, site, names):
 
 def main(argv):
     if len(argv) == 5 and argv[0] == "page":
-        make = lambda: page(argv[1], argv[2], pathlib.Path(argv[3]), pathlib.Path(argv[4]))
+        make, arguments = page, (argv[1], argv[2], pathlib.Path(argv[3]), pathlib.Path(argv[4]))
     elif len(argv) >= 3 and argv[0] == "worker":
-        make = lambda: worker(pathlib.Path(argv[1]), pathlib.Path(argv[2]), argv[3:])
+        make, arguments = worker, (pathlib.Path(argv[1]), pathlib.Path(argv[2]), argv[3:])
     else:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     try:
-        files = make()
+        files = make(*arguments)
     except (RenderError, OSError) as error:
         print(f"render.py: {error}", file=sys.stderr)
         return 1

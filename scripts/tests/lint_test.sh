@@ -40,7 +40,7 @@ finds() {
 repo="$work/repo"
 mkdir -p "$repo/scripts" "$repo/tools/lint" "$repo/src" "$repo/web/tests"
 cp scripts/lint.sh scripts/packages.sh "$repo/scripts/"
-cp .clang-format .shellcheckrc .prettierrc.json "$repo/"
+cp .clang-format .shellcheckrc .prettierrc.json .flake8 pyproject.toml "$repo/"
 cp tools/lint/package.json tools/lint/package-lock.json tools/lint/eslint.config.mjs \
     "$repo/tools/lint/"
 ln -s "$top/tools/lint/node_modules" "$repo/tools/lint/node_modules"
@@ -59,6 +59,8 @@ good() {
         >"$repo/web/tests/twice.test.mjs"
     printf "const files = [\n    {%% for f in files %%}\n    '{{ f }}',\n    {%% endfor %%}\n];\nconsole.log(files, '{{ version }}');\n" >"$repo/web/sw.js.jinja"
     printf 'add_test(NAME twice_test COMMAND twice_test)\n' >"$repo/CMakeLists.txt"
+    printf 'def twice(value):\n    return 2 * value\n' >"$repo/scripts/twice.py"
+    printf '#!/usr/bin/env python3\nprint("twice")\n' >"$repo/scripts/twice"
 }
 good
 git -C "$repo" add -A
@@ -88,6 +90,10 @@ fault "eslint checks the template's JavaScript" web/sw.js.jinja \
 fault "prettier checks the template's layout" web/sw.js.jinja \
     "const files = [\n    {% for f in files %}\n    '{{ f }}',\n    {% endfor %}\n];\nconsole.log( files, '{{ version }}')\n" \
     "web/sw.js.jinja (prettier)"
+fault "flake8 finds an unused import" scripts/twice.py \
+    'import os\n\n\ndef twice(value):\n    return 2 * value\n' F401
+fault "black finds a Python layout fault in a script known by its first line" scripts/twice \
+    "#!/usr/bin/env python3\nprint('twice')\n" "+print(\"twice\")"
 fault "a GoogleTest name in PascalCase is an outlier" src/twice_test.cpp \
     'TEST(Twice, DoublesAValue) {}\n' "twice_test.cpp:1"
 fault "a Qt Test function in PascalCase is an outlier" src/twice_test.cpp \
@@ -110,8 +116,10 @@ printf '#!/bin/sh\necho $2\n' >"$repo/scripts/say"
 check "--staged leaves a fault that is not staged" lints --staged
 good
 
-# --fix mends the layout of the C++, the JavaScript and the template, placeholders kept.
+# --fix mends the layout of the C++, the JavaScript, the template and the Python,
+# placeholders kept.
 printf 'int twice(int value){return 2*value;}\n' >"$repo/src/twice.cpp"
+printf 'def twice( value ):\n    return 2*value\n' >"$repo/scripts/twice.py"
 printf "console.log( 'x' )\n" >"$repo/web/main.js"
 printf "const files = [\n    {%% for f in files %%}\n    '{{ f }}',\n    {%% endfor %%}\n];\nconsole.log( files, '{{ version }}')\n" \
     >"$repo/web/sw.js.jinja"

@@ -27,7 +27,6 @@ import argparse
 import gzip
 import hashlib
 import http.server
-import os
 import pathlib
 import re
 import threading

@@ -26,13 +26,14 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "testing", "screenreader"))
-from orcasession import (
+# orcasession is found only through the path above.
+from orcasession import (  # noqa: E402
     WAIT,
     Failure,
     Layout,
     Session,
     Speech,
-    Steps,  # noqa: E402
+    Steps,
     Window,
     keys,
     private_session,

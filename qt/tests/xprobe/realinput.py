@@ -28,13 +28,14 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "testing", "screenreader"))
-from orcasession import (
+# orcasession is found only through the path above.
+from orcasession import (  # noqa: E402
     WAIT,
     Failure,
     Layout,
     Session,
     Speech,
-    Window,  # noqa: E402
+    Window,
     private_session,
     run_test,
     shown,
