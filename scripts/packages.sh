@@ -21,7 +21,8 @@ CROSS_PACKAGES="clang clang-tidy googletest g++-i686-linux-gnu g++-aarch64-linux
 # in headless Chromium and Firefox ESR, and in WebKitGTK's MiniBrowser through its
 # WebDriver on a private X server and D-Bus session, its window given the focus with
 # xdotool (npm comes with Node.js; see ensureNode); and with the screen reader Orca in
-# Chromium and Firefox on a private X server. nlohmann's JSON library writes the page's
+# Chromium and Firefox on a private X server; the Nu HTML Checker (vnu-jar from npm) runs
+# on Debian's default Java. nlohmann's JSON library writes the page's
 # data and the behaviour table for the page's tests.
 WEB_PACKAGES="cmake ninja-build emscripten node-acorn nlohmann-json3-dev librsvg2-bin python3
     python3-jinja2"
@@ -30,7 +31,8 @@ WEB_PACKAGES="cmake ninja-build emscripten node-acorn nlohmann-json3-dev librsvg
 # keys with openssl and gpg, unpacks the zips (unzip) and the installers (7-Zip) and runs
 # lintian on the Debian package.
 RELEASE_PACKAGES="osslsigncode gnupg openssl unzip p7zip-full lintian"
-WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation webkit2gtk-driver xvfb xauth dbus xdotool orca at-spi2-core"
+WEB_TEST_PACKAGES="chromium firefox-esr fonts-liberation webkit2gtk-driver xvfb xauth dbus xdotool orca at-spi2-core
+    default-jre-headless"
 # scripts/lint.sh checks the C++'s layout, the shell scripts (and the JavaScript with
 # eslint and prettier from npm, tools/lint/package-lock.json; see ensureNode).
 LINT_PACKAGES="clang-format shellcheck black flake8"

@@ -42,7 +42,6 @@ const edit2 = element('Edit2');
 const button1 = element('Button1');
 const label5 = element('Label5');
 const box = element('Box');
-const boxIcon = element('BoxIcon');
 const boxText = element('BoxText');
 const boxOk = element('BoxOk');
 const announcement = element('Announcement');
@@ -53,7 +52,7 @@ const failures = element('Failures').content;
 
 // The keyboard rules, where each focus move leads, which key a letter key is, where the
 // default-button look shows, and the characters typing takes.
-const rules = JSON.parse(element('Rules').textContent);
+const rules = JSON.parse(element('Form2').dataset.rules);
 
 // The decimal symbol of the browser's first language, or null when it has none.
 function browserDecimalSymbol() {
@@ -156,7 +155,7 @@ function showBox(text, isError) {
     silence();
     boxText.textContent = text;
     setBoxTextLanguage(isError);
-    boxIcon.toggleAttribute('hidden', !isError); // an SVG element: no hidden property
+    box.classList.toggle('Error', isError); // which shows the error icon
     box.showModal();
     boxOk.focus();
     return new Promise((resolve) => {
