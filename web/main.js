@@ -522,6 +522,24 @@ document.addEventListener(
     true,
 );
 
+// A question given in the page's address (?n=49&k=6, a link or a bookmark): each field
+// named there (rules.addressFields, by the field's own name) takes that text as it would
+// take it pasted (the first of repeated names; up to the first of rules.pasteEnds, which
+// the module's pastedText ends at), in place of its first text, unless the user has typed
+// there already. The texts are only ever a field's value: a text that is no number is one
+// that the press refuses, as a typed or pasted one.
+const address = new URLSearchParams(location.search);
+for (const [name, id] of Object.entries(rules.addressFields)) {
+    const given = address.get(name);
+    const edit = element(id);
+    if (given === null || edit.value !== edit.defaultValue) continue;
+    const end = [...rules.pasteEnds].reduce((first, c) => {
+        const at = given.indexOf(c);
+        return at >= 0 && at < first ? at : first;
+    }, given.length);
+    edit.value = given.slice(0, end);
+}
+
 // At the start the n field has the focus with its whole text selected, unless the user
 // has already moved on.
 if (document.activeElement === edit1 || document.activeElement === document.body) {

@@ -249,6 +249,11 @@ Json coloursJson() {
 //  - "defaultLook": for each tab stop, whether Button1 has the default-button look while
 //    it has the focus (showsDefaultLook); with the focus anywhere else it has not;
 //  - "accepted": every character that typing does not refuse (refusesTyped);
+//  - "pasteEnds": every character at which what a field takes of a paste ends (pastedText
+//    takes the text before the first of them), for texts that are put into a field before
+//    the module has loaded: those of the page's address;
+//  - "addressFields": the field that each name of the page's address fills, "n=" Edit1
+//    and "k=" Edit2: the field's own name (fieldName, what a screen reader calls it);
 //  - "pointers": for each kind of pointer, whether a click by it into a field that did not
 //    have the focus selects the field's text (clickSelectsText), whether a context click
 //    by it on the answer opens the answer's menu (answerMenuOpens), and whether the answer,
@@ -318,6 +323,17 @@ Json rulesJson() {
             accepted += one;
     }
     json["accepted"] = toUtf8(accepted);
+    std::u16string pasteEnds;
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const auto one = static_cast<char16_t>(unit);
+        if (pastedText(std::u16string_view(&one, 1)).empty())
+            pasteEnds += one;
+    }
+    json["pasteEnds"] = toUtf8(pasteEnds);
+    json["addressFields"] = Json::object();
+    for (const ComponentRow &row : componentLayout)
+        if (row.kind == ComponentKind::Edit)
+            json["addressFields"][std::string(fieldName(row))] = row.name;
     json["pointers"] = Json::object();
     for (const Pointer pointer : pointers)
         json["pointers"][pointerName(pointer)] = {

@@ -4,25 +4,7 @@
 // also after the module's memory has grown, when every view of it made before is stale. The page's tests see the same calls through the window.
 import { before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
-import { siteFolder } from './support/harness.mjs';
-
-// The loader fetches vessmar.wasm beside itself; node's fetch takes no file URL.
-async function loadCalculation() {
-    const realFetch = globalThis.fetch;
-    globalThis.fetch = async (url) =>
-        new Response(readFileSync(new URL(url)), {
-            headers: { 'content-type': 'application/wasm' },
-        });
-    try {
-        const loader = await import(pathToFileURL(join(siteFolder, 'vessmar.js')).href);
-        return await loader.default();
-    } finally {
-        globalThis.fetch = realFetch;
-    }
-}
+import { loadCalculation } from './support/module.mjs';
 
 // More UTF-16 than the module's first megabyte of memory holds.
 const long = '1'.repeat(600_000);
