@@ -10,9 +10,12 @@
 #   Python       black --check (pyproject.toml) and flake8 (.flake8): .py files and files
 #                whose first line starts python
 #   test names   one casing for each kind of name (see testNames below)
-# Installs what is missing: clang-format, shellcheck, black and flake8 from Debian (LINT_PACKAGES in
-# scripts/packages.sh), Node.js, and eslint and prettier as tools/lint/package-lock.json pins
-# them (ensureNodePackages: npm ci --ignore-scripts, again only when the lock file changed).
+# Installs what is missing: clang-format, shellcheck, black, flake8 and git from Debian
+# (LINT_PACKAGES in scripts/packages.sh), eslint and prettier as tools/lint/package-lock.json
+# pins them (ensureNodePackages: npm ci --ignore-scripts, again only when the lock file
+# changed), and the Node.js they run on (useTestNode). Git lists the files, also in a tree
+# that came without its repository (the source archive), where .gitignore still leaves
+# files out.
 #   scripts/lint.sh            every file of the working tree (tracked, or new and not ignored)
 #   scripts/lint.sh --staged   the staged version of each file staged for the next commit
 #                              (what .githooks/pre-commit runs)
@@ -39,6 +42,8 @@ esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+ensurePackages "$LINT_PACKAGES"
+
 # The files to check, one a line, relative to the folder the checks run in ($root): the
 # working tree, or for --staged a copy of the index's version of the staged files, beside
 # the configuration files and the scripts they source, so that a change left unstaged
@@ -52,9 +57,16 @@ if $staged; then
         printf '%s\n' .clang-format .prettierrc.json .shellcheckrc .flake8 pyproject.toml \
             tools/lint/eslint.config.mjs tools/lint/package.json scripts/packages.sh
     } | sort -u | git checkout-index --prefix="$root/" --stdin
-else
+elif [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
     root="$top"
     git ls-files --cached --others --exclude-standard >"$work/files"
+else
+    # A tree without its repository (the source archive, a copy without .git): every file
+    # that .gitignore leaves, as git lists them against an empty repository of its own.
+    root="$top"
+    git init -q "$work/empty"
+    git --git-dir="$work/empty/.git" --work-tree="$top" ls-files --others --exclude-standard \
+        >"$work/files"
 fi
 # Files deleted from the working tree but not yet from the index are left out.
 files=$(while read -r file; do [ -f "$root/$file" ] && echo "$file"; done <"$work/files")
@@ -100,8 +112,6 @@ each() {
     run "${1##*/}" "$@" $list
 }
 
-ensurePackages "$LINT_PACKAGES"
-
 if $fix; then
     each "$cxx" clang-format -i
 fi
@@ -121,6 +131,7 @@ asTemplate() { sed 's|/\*%\([^%]*\)%\*/|{%\1%}|g' "$1"; }
 
 if [ -n "$js$jsTemplates" ]; then
     ensureNodePackages "$top/tools/lint"
+    useTestNode
     if [ ! -e "$root/tools/lint/node_modules" ]; then
         ln -s "$top/tools/lint/node_modules" "$root/tools/lint/"
     fi

@@ -19,12 +19,14 @@ ensureLocales sv_SE.UTF-8 en_US.UTF-8
 python3 web/hosting/test_serve.py
 
 site=$(scripts/build-web.sh | tail -n 1)
-# The npm packages of the tests, without running their install scripts (none needs one).
+# The npm packages of the tests, without running their install scripts (none needs one),
+# and the node that runs them (useTestNode in scripts/packages.sh: the build that
+# tools/node/package-lock.json pins, not the machine's own).
 ensureNodePackages web/tests
+useTestNode
 cd web/tests
-# The node that runs the tests must be the one package.json's engines names (">=X.Y":
-# node --test's --test-concurrency came in 20.10; docs/releasing.md says why Debian 12's
-# own node 18 is not enough). Install scripts are never run: the tests need none.
+# That node must be one that package.json's engines names (">=X.Y": node --test's
+# --test-concurrency came in 20.10), so that a change of either is caught here.
 node -e '
 const wanted = require("./package.json").engines.node;
 const [, major, minor] = /^>=(\d+)\.(\d+)$/.exec(wanted).map(Number);

@@ -11,6 +11,7 @@ top=$(pwd)
 . scripts/packages.sh
 ensurePackages "$LINT_PACKAGES"
 ensureNodePackages tools/lint
+ensureNodePackages tools/node
 work=$(mktemp -d)
 : >"$work/lint"
 trap 'rm -rf "$work"' EXIT
@@ -44,6 +45,10 @@ cp .clang-format .shellcheckrc .prettierrc.json .flake8 pyproject.toml "$repo/"
 cp tools/lint/package.json tools/lint/package-lock.json tools/lint/eslint.config.mjs \
     "$repo/tools/lint/"
 ln -s "$top/tools/lint/node_modules" "$repo/tools/lint/node_modules"
+# The Node.js that eslint and prettier run on (useTestNode in scripts/packages.sh).
+mkdir -p "$repo/tools/node"
+cp tools/node/package.json tools/node/package-lock.json "$repo/tools/node/"
+ln -s "$top/tools/node/node_modules" "$repo/tools/node/node_modules"
 printf 'node_modules\n' >"$repo/.gitignore"
 git -C "$repo" init -q
 git -C "$repo" config user.email lint@test.invalid
@@ -126,6 +131,17 @@ printf "const files = [\n    {%% for f in files %%}\n    '{{ f }}',\n    {%% end
 check "--fix mends every layout fault" lints --fix
 check "and keeps the template's statements" grep -qF "    {% for f in files %}" \
     "$repo/web/sw.js.jinja"
+
+# A tree without its repository (the source archive): its files as .gitignore leaves them
+# are checked, so a fault is found and a file in node_modules is not.
+cp -R "$repo" "$work/archive"
+rm -rf "$work/archive/.git"
+repo="$work/archive"
+mkdir -p "$repo/web/node_modules"
+printf "console.log( 'x' )\n" >"$repo/web/node_modules/ignored.js"
+check "a tree without its repository passes, what .gitignore names left out" lints
+fault "and a fault in it is found" src/twice.cpp 'int twice(int value){return 2*value;}\n' \
+    "src/twice.cpp:1"
 
 echo "lint: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -37,6 +37,20 @@ watcher=""
 trap '[ -z "$watcher" ] || kill "$watcher" 2>/dev/null
     [ ! -d "$work/gnupg" ] || GNUPGHOME="$work/gnupg" gpgconf --kill gpg-agent
     rm -rf "$work"' EXIT
+
+# A tree that came without its repository (the source archive) is first committed as it
+# is, what .gitignore leaves out left out, into a throw-away repository, and the test runs
+# there: a release is built from a commit only.
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" != "$top" ]; then
+    git init -q "$work/source"
+    git --git-dir="$work/source/.git" --work-tree="$top" add -A
+    git -C "$work/source" -c user.name="release test" -c user.email=release-test@vessmar.invalid \
+        commit -qm "the source tree as it came"
+    git -C "$work/source" reset -q --hard
+    top="$work/source"
+    cd "$top"
+fi
+
 failures=0
 passes=0
 check() { # check DESCRIPTION COMMAND...
