@@ -109,7 +109,10 @@ ensureNodePackages() {
 # declares 22.12. Run from the repository's root, as every script is after its cd.
 useTestNode() {
     ensureNodePackages tools/node
-    testNodeBin="$(pwd)/tools/node/node_modules/.bin"
+    # The package's own bin/ (Debian 12's npm links no bin named node into .bin/).
+    for testNodeBin in "$(pwd)"/tools/node/node_modules/node-linux-*/bin; do
+        [ -x "$testNodeBin/node" ] && break
+    done
     if [ ! -x "$testNodeBin/node" ]; then
         echo "tools/node/package.json pins no Node.js for $(uname -m)" >&2
         return 1
