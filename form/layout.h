@@ -116,6 +116,20 @@ constexpr std::string_view fieldName(const ComponentRow &field) {
     return caption.substr(0, caption.find(" ="));
 }
 
+// A question that the window works as an example: the label that asks it, the label that
+// tells what to put in the fields, and those texts, which an app's shortcut and a link
+// put into n (Edit1) and k (Edit2).
+struct WorkedQuestion {
+    const char *question; // the asking label's name
+    const char *hint;     // the name of the label that gives n and k
+    const char *n;
+    const char *k;
+};
+inline constexpr std::array<WorkedQuestion, 2> workedQuestions{{
+    {"Label7", "Label8", "35", "7"},
+    {"Label9", "Label10", "13", "3"},
+}};
+
 // The components that take the focus, by `tabOrder`.
 // Example: tabStops()[1]->name is "Edit2".
 constexpr std::array<const ComponentRow *, 3> tabStops() {

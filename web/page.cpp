@@ -355,6 +355,15 @@ Json pageJson() {
     page["texts"] = textsJson();
     page["colours"] = coloursJson();
     page["rules"] = rulesJson();
+    // The window's worked questions, each as the page's address that opens it (main.js fills
+    // the fields from it): the app's shortcuts.
+    page["workedQuestions"] = Json::array();
+    for (const WorkedQuestion &worked : workedQuestions)
+        page["workedQuestions"].push_back(
+            {{"name", findComponent(worked.question)->text},
+             {"address", "./?" + std::string(fieldName(*findComponent("Edit1"))) + "=" + worked.n +
+                             "&" + std::string(fieldName(*findComponent("Edit2"))) + "=" +
+                             worked.k}});
     return page;
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Renders the page's files from their Jinja2 templates (web/*.jinja), at build time.
 
-    render.py page <page.json> <icons.json> <template folder> <site folder>
+    render.py page <page.json> <icons.json> <screenshots.json> <template folder> <site folder>
         index.html, vessmar.css and manifest.webmanifest, from the program's data
-        (page.json, which web/page.cpp writes) and the icons' list
+        (page.json, which web/page.cpp writes), the icons' list and the app's screenshots'
+        (web/screenshots/)
     render.py worker <template folder> <site folder> <file>...
         sw.js, from the site's files as they stand: each with its Subresource Integrity
         digest ("sha384-" and the SHA-384 in base64; index.html listed as "./", the page's
@@ -244,10 +245,11 @@ def render_all(folder, names, data):
     return texts
 
 
-def page(data_path, icons_path, folder, site):
-    """The page's files from page.json and the icons' list."""
+def page(data_path, icons_path, screenshots_path, folder, site):
+    """The page's files from page.json, the icons' list and the screenshots' list."""
     data = read_json(data_path)
     data["icons"] = read_json(icons_path)
+    data["screenshots"] = read_json(screenshots_path)
     return {site / name: text for name, text in render_all(folder, PAGE_FILES, data).items()}
 
 
@@ -268,8 +270,8 @@ def worker(folder, site, names):
 
 
 def main(argv):
-    if len(argv) == 5 and argv[0] == "page":
-        make, arguments = page, (argv[1], argv[2], pathlib.Path(argv[3]), pathlib.Path(argv[4]))
+    if len(argv) == 6 and argv[0] == "page":
+        make, arguments = page, (*argv[1:4], pathlib.Path(argv[4]), pathlib.Path(argv[5]))
     elif len(argv) >= 3 and argv[0] == "worker":
         make, arguments = worker, (pathlib.Path(argv[1]), pathlib.Path(argv[2]), argv[3:])
     else:

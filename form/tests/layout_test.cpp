@@ -70,4 +70,23 @@ TEST(Layout, findsComponentsByName) {
     EXPECT_EQ(vessmar::findComponent("Label50"), nullptr); // nor a longer name
 }
 
+// Each worked question's texts are those its hint label gives ("Sätt n=35 och k=7."), each
+// named as its field is, and a question and its hint are labels of the window.
+TEST(Layout, workedQuestionsGiveTheTextsTheirHintsTell) {
+    const vessmar::ComponentRow &n = *vessmar::findComponent("Edit1");
+    const vessmar::ComponentRow &k = *vessmar::findComponent("Edit2");
+    for (const vessmar::WorkedQuestion &worked : vessmar::workedQuestions) {
+        ASSERT_NE(vessmar::findComponent(worked.question), nullptr) << worked.question;
+        const vessmar::ComponentRow *hint = vessmar::findComponent(worked.hint);
+        ASSERT_NE(hint, nullptr) << worked.hint;
+        const std::string text = hint->text;
+        EXPECT_NE(text.find(std::string(vessmar::fieldName(n)) + "=" + worked.n + " "),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string(vessmar::fieldName(k)) + "=" + worked.k + "."),
+                  std::string::npos)
+            << text;
+    }
+}
+
 } // namespace

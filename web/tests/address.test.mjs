@@ -145,6 +145,33 @@ await describeEachBrowser("a question in the page's address", (suite) => {
         }
     });
 
+    it("opens each worked question from the app's shortcut", async () => {
+        // The shortcuts as the engine reads the page's manifest, at the manifest's address.
+        const shortcuts = await withPage(suite.browser, suite.site.url, ({ page }) =>
+            page.evaluate(async () => {
+                const link = document.querySelector('link[rel="manifest"]');
+                const manifest = await (await fetch(link.href)).json();
+                return manifest.shortcuts.map(({ url }) => new URL(url, link.href).href);
+            }),
+        );
+        assert.equal(shortcuts.length, layout.workedQuestions.length);
+        for (const [i, address] of shortcuts.entries()) {
+            const texts = Object.fromEntries(new URL(address).searchParams);
+            assert.deepEqual(
+                Object.keys(texts).sort(),
+                Object.values(nameOf).sort(),
+                `${layout.workedQuestions[i].name} gives n and k`,
+            );
+            await withPage(suite.browser, address, async ({ page }) => {
+                const { state } = await start(page);
+                assert.deepEqual(
+                    state,
+                    expectedStart({ n: texts[nameOf.Edit1], k: texts[nameOf.Edit2] }),
+                );
+            });
+        }
+    });
+
     it('opens a question offline, from the service worker, also with a huge value', async () => {
         const ownSite = await serveSite(siteFolder);
         try {

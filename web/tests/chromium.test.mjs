@@ -8,6 +8,7 @@ import {
     clipboardText,
     copyToClipboard,
     pressKey,
+    readLayout,
     setFields,
     settle,
     waitForModule,
@@ -151,6 +152,44 @@ await describeEachBrowser('only Chromium reports or drives', { engines: ['chromi
             assert.deepEqual(installabilityErrors, []);
             const manifest = await session.send('Page.getAppManifest');
             assert.deepEqual(manifest.errors, []);
+            // As Chromium's parser reads it: one window for the app, the install dialog's
+            // description and screenshots (a phone's, narrow, and a desktop's, wide, each
+            // image of the size it declares), and a shortcut for each worked question.
+            const app = manifest.manifest;
+            assert.equal(app.launchHandler.clientMode, 'kFocusExisting');
+            assert.ok(app.description.length > 0);
+            const screenshots = await page.evaluate(
+                (shots) =>
+                    Promise.all(
+                        shots.map(async ({ image, formFactor }) => {
+                            const shown = new Image();
+                            shown.src = image.url;
+                            await shown.decode();
+                            const sizes = `${shown.naturalWidth}x${shown.naturalHeight}`;
+                            return { formFactor, sizes, declared: image.sizes };
+                        }),
+                    ),
+                app.screenshots,
+            );
+            assert.deepEqual(
+                screenshots.map(({ formFactor, sizes, declared }) => [
+                    formFactor,
+                    sizes === declared,
+                ]),
+                [
+                    ['kNarrow', true],
+                    ['kWide', true],
+                ],
+            );
+            const [narrow, wide] = screenshots.map(({ sizes }) => sizes.split('x').map(Number));
+            assert.ok(narrow[0] < narrow[1] && wide[0] > wide[1], JSON.stringify(screenshots));
+            assert.deepEqual(
+                app.shortcuts.map(({ name, url }) => ({ name, url })),
+                readLayout().workedQuestions.map(({ name, address }) => ({
+                    name,
+                    url: new URL(address, suite.site.url).href,
+                })),
+            );
         });
     });
 });

@@ -67,6 +67,7 @@ function generate(change) {
             'page',
             join(folder, 'page.json'),
             join(folder, 'icons.json'),
+            join(web, 'screenshots', 'screenshots.json'),
             source,
             site,
         ]);
