@@ -1,23 +1,27 @@
 #!/usr/bin/env python3
 """Writes what a release says about its own making, beside its downloads:
   BUILDINFO               the commit (full hash), SOURCE_DATE_EPOCH, the build command and
-                          environment, and the Debian package and version of every tool,
-                          and of every library and header package, that made a download;
+                          environment, the Debian packages of the tools that made the
+                          downloads (Build-Tools), and every Debian package on the machine
+                          with its version (Installed-Build-Depends): whatever file the
+                          build reads, a header, a stub packed into an installer, a Python
+                          module, a font, the package that owns it is named;
   provenance.intoto.json  an in-toto v1 statement with a SLSA v1 provenance predicate
                           whose subjects are the downloads with their SHA-256.
 Both are written from the same facts and hold no time of day, so the same commit built
 with the same packages gives the same files.
 
-  release-metadata.py DIR COMMIT EPOCH VERSION SIGNED(yes|no) ENVIRONMENT -- TOOL... -- PACKAGE...
+  release-metadata.py DIR COMMIT EPOCH VERSION SIGNED(yes|no) ENVIRONMENT -- TOOL...
 
 DIR holds the downloads and their SHA256SUMS (the subjects are the files listed there).
-TOOL is a command, found on this process's PATH, whose Debian package is named; PACKAGE a
-Debian package named as it is (libraries and headers). A tool or package that is not
-from an installed Debian package stops the script: the release could not name it.
+TOOL is a command, found on this process's PATH, whose Debian package is named as a build
+tool. A tool that is not from an installed Debian package stops the script: the release
+could not name it.
 
-  release-metadata.py --versions BUILDINFO
-prints "package version" for every package a BUILDINFO names (verify-release.sh reads
-it)."""
+  release-metadata.py --compare BUILDINFO
+names every package whose version here differs from BUILDINFO's, one installed on one
+side only included ("package differs: NAME:ARCH, the release's VERSION, here VERSION"),
+or says that all agree (verify-release.sh prints it); it always exits 0."""
 
 import hashlib
 import json
@@ -48,16 +52,21 @@ def packageOfFile(path):
     sys.exit(f"release-metadata.py: no Debian package holds {path} ({real})")
 
 
-def installedVersion(package):
+def installedPackages():
+    """{"name:arch": version} of every package whose files are on this machine (installed,
+    or unpacked and not yet configured), by dpkg's database."""
     result = subprocess.run(
-        ["dpkg-query", "-W", "-f=${Version} ${Architecture}", package],
+        ["dpkg-query", "-W", "-f=${db:Status-Status} ${Package}:${Architecture} ${Version}\n"],
         capture_output=True,
         text=True,
+        check=True,
     )
-    if result.returncode != 0 or not result.stdout.strip():
-        sys.exit(f"release-metadata.py: the Debian package {package} is not installed")
-    version, architecture = result.stdout.split()
-    return version, architecture
+    packages = {}
+    for line in result.stdout.splitlines():
+        status, name, version = line.split(" ")
+        if status not in ("not-installed", "config-files"):
+            packages[name] = version
+    return packages
 
 
 def sha256(path):
@@ -78,7 +87,7 @@ def downloads(folder):
 
 
 def readVersions(buildinfo):
-    """{package: version} from a BUILDINFO's Installed-Build-Depends field."""
+    """{"name:arch": version} from a BUILDINFO's Installed-Build-Depends field."""
     versions = {}
     inField = False
     with open(buildinfo, encoding="utf-8") as file:
@@ -89,31 +98,47 @@ def readVersions(buildinfo):
             if inField and line.startswith(" "):
                 entry = line.strip().rstrip(",")
                 name, _, rest = entry.partition(" (= ")
-                versions[name.split(":")[0]] = rest.rstrip(")")
+                versions[name] = rest.rstrip(")")
             elif inField:
                 break
     return versions
 
 
+def compare(buildinfo):
+    """Prints each package whose version differs between BUILDINFO and this machine."""
+    release = readVersions(buildinfo)
+    here = installedPackages()
+    differ = sorted(
+        name for name in release.keys() | here.keys() if release.get(name) != here.get(name)
+    )
+    for name in differ:
+        print(
+            f"package differs: {name}, the release's {release.get(name, 'not installed')},"
+            f" here {here.get(name, 'not installed')}"
+        )
+    if not differ:
+        print(
+            f"packages: all {len(release)} that BUILDINFO names have its versions here,"
+            " and no other is installed"
+        )
+
+
 def main(argv):
-    if len(argv) == 3 and argv[1] == "--versions":
-        for name, version in sorted(readVersions(argv[2]).items()):
-            print(name, version)
+    if len(argv) == 3 and argv[1] == "--compare":
+        compare(argv[2])
         return
-    separators = [i for i, arg in enumerate(argv) if arg == "--"]
-    if len(argv) < 8 or len(separators) != 2 or separators[0] != 7:
+    if len(argv) < 8 or argv[7] != "--" or "--" in argv[8:]:
         sys.exit(__doc__)
     folder, commit, epoch, version, signed, environment = argv[1:7]
-    tools = argv[separators[0] + 1 : separators[1]]
-    named = argv[separators[1] + 1 :]
+    tools = argv[8:]
 
-    packages = set(named)
+    toolPackages = set()
     for tool in tools:
         found = shutil.which(tool)
         if found is None:
             sys.exit(f"release-metadata.py: {tool} is not on PATH ({os.environ.get('PATH')})")
-        packages.add(packageOfFile(found))
-    versions = {name: installedVersion(name) for name in sorted(packages)}
+        toolPackages.add(packageOfFile(found))
+    installed = installedPackages()
 
     with open(os.path.join(folder, "BUILDINFO"), "w", encoding="utf-8", newline="\n") as out:
         out.write("Format: vessmar-buildinfo 1\n")
@@ -124,8 +149,9 @@ def main(argv):
         out.write(f"Build-Command: {BUILD_COMMAND}\n")
         out.write(f"Build-Environment: {environment}\n")
         out.write(f"Code-Signed: {signed}\n")
+        out.write(f"Build-Tools: {', '.join(sorted(toolPackages))}\n")
         out.write("Installed-Build-Depends:\n")
-        lines = [f" {name}:{arch} (= {ver})" for name, (ver, arch) in versions.items()]
+        lines = [f" {name} (= {installed[name]})" for name in sorted(installed)]
         out.write(",\n".join(lines) + "\n")
 
     statement = {
@@ -151,8 +177,10 @@ def main(argv):
                     {"name": "vessmar", "digest": {"gitCommit": commit}},
                 ]
                 + [
-                    {"uri": f"pkg:deb/debian/{name}@{ver}?arch={arch}", "name": name}
-                    for name, (ver, arch) in versions.items()
+                    {"uri": f"pkg:deb/debian/{package}@{ver}?arch={arch}", "name": package}
+                    for (package, _, arch), ver in sorted(
+                        (name.partition(":"), ver) for name, ver in installed.items()
+                    )
                 ],
             },
             "runDetails": {

@@ -9,8 +9,9 @@
 # or its VESSMAR_UNSIGNED_DIR): a signed program differs from its rebuild by its
 # signature; docs/releasing.md says how to check a signed one. The OpenPGP signatures
 # (*.asc) are not compared: the rebuild makes none.
-# First it compares the Debian packages BUILDINFO names with those installed here and
-# names every one whose version differs: with other versions other bytes are expected.
+# First it compares the Debian packages BUILDINFO names (every one installed where the
+# release was made) with those installed here and names every one whose version differs,
+# or that is installed on one side only: with other versions other bytes are expected.
 # A repository with uncommitted changes or untracked files is refused, as release.sh does.
 set -eu
 # Its own tools are the system's, whatever the caller's PATH holds.
@@ -38,20 +39,13 @@ trap 'exit 143' TERM
 mkdir "$rebuild/src"
 git archive --format=tar "$commit" | tar -x -C "$rebuild/src"
 
-# The packages the release was built with against the ones here.
-versionDifferences=0
-python3 "$rebuild/src/packaging/release-metadata.py" --versions "$first/BUILDINFO" >"$rebuild/versions"
-while read -r package version; do
-    here=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || true)
-    if [ "$here" != "$version" ]; then
-        echo "package differs: $package, the release's $version, here ${here:-not installed}"
-        versionDifferences=$((versionDifferences + 1))
-    fi
-done <"$rebuild/versions"
-if [ "$versionDifferences" -eq 0 ]; then
-    echo "packages: all $(wc -l <"$rebuild/versions") that BUILDINFO names have its versions here"
-else
-    echo "verify-release.sh: $versionDifferences packages differ from BUILDINFO's; files may differ for that alone" >&2
+# The packages the release was built with (BUILDINFO names every installed one) against
+# the ones here: each that differs is named, since other versions may give other bytes.
+python3 "$rebuild/src/packaging/release-metadata.py" --compare "$first/BUILDINFO" >"$rebuild/packages"
+cat "$rebuild/packages"
+differing=$(grep -c '^package differs: ' "$rebuild/packages" || true)
+if [ "$differing" -ne 0 ]; then
+    echo "verify-release.sh: $differing packages differ from BUILDINFO's; files may differ for that alone" >&2
 fi
 built=$(sed -n 's/^Commit: //p' "$first/BUILDINFO")
 if [ "$built" != "$commit" ]; then
