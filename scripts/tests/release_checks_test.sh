@@ -28,7 +28,7 @@ PATH=/usr/bin:/bin:/usr/sbin:/sbin
 cd "$(dirname "$0")/../.."
 top=$(pwd -P)
 . scripts/packages.sh
-ensurePackages "$RELEASE_PACKAGES git cmake python3" >&2
+ensurePackages git cmake python3 openssl gnupg unzip >&2
 
 work=$(mktemp -d)
 trap '[ ! -d "$work/gnupg" ] || GNUPGHOME="$work/gnupg" gpgconf --kill gpg-agent
