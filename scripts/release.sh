@@ -291,6 +291,7 @@ guardFolder() {
     "$folder"/*) fail "$1 may not be the repository or a folder holding it ($folder)" ;;
     esac
     case $folder in
+    "$top"/.git | "$top"/.git/*) fail "$1 may not be inside the repository's .git ($folder)" ;;
     "$top"/*)
         if ! git -C "$top" check-ignore -q -- "$folder/" || [ -n "$(git -C "$top" ls-files -- "$folder")" ]; then
             fail "$1 ($folder) is inside the repository and not a folder git ignores; choose an ignored one (release/) or one outside"

@@ -51,16 +51,25 @@ refused() {
     description=$1 message=$2
     shift 2
     if "$@" >"$work/refusal.log" 2>&1; then
+        check "$description" cat "$work/refusal.log"
+        check "$description" false
+    elif ! grep -q -- "$message" "$work/refusal.log"; then
+        check "$description" cat "$work/refusal.log"
         check "$description" false
     else
-        check "$description" grep -q -- "$message" "$work/refusal.log"
+        check "$description" true
     fi
 }
 # passes DESCRIPTION COMMAND...: release.sh --check (given in COMMAND) passes every check.
 passes() {
     description=$1
     shift
-    check "$description" sh -c '"$@" 2>&1 | tee /dev/stderr | grep -q "every check passed"' - "$@"
+    if "$@" >"$work/pass.log" 2>&1 && grep -q "every check passed" "$work/pass.log"; then
+        check "$description" true
+    else
+        check "$description" cat "$work/pass.log"
+        check "$description" false
+    fi
 }
 # state FOLDER: every path in FOLDER with its contents' sum, to compare before and after.
 state() { (cd "$1" && find . -print | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
@@ -144,9 +153,9 @@ for variable in DIR VESSMAR_UNSIGNED_DIR; do
     check "$variable: and is not made" test ! -e "$work/missing"
 
     # Inside the repository, only a folder git ignores.
-    refused "$variable: a folder of the repository that git does not ignore is refused" "not a folder git ignores" run "$clone/docs/release"
+    refused "$variable: a folder of the repository that git does not ignore is refused" "not a folder git ignores" run "$clone/docs/downloads"
     refused "$variable: a new folder in the repository is refused" "not a folder git ignores" run "$clone/downloads"
-    refused "$variable: a folder inside .git is refused" "not a folder git ignores" run "$clone/.git/release"
+    refused "$variable: a folder inside .git is refused" "inside the repository's .git" run "$clone/.git/release"
     passes "$variable: release/ in the repository, which git ignores, passes" run "$clone/release"
 
     # Never /, $HOME, the repository or a folder holding it (a home that looks like an
