@@ -41,6 +41,7 @@ else
     # and that each of them finds what it is for.
     scripts/lint.sh
     scripts/tests/lint_test.sh
+    scripts/tests/release_checks_test.sh
 fi
 
 # The presets are in CMakePresets.json; "test" builds into build/.

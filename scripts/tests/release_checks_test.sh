@@ -17,8 +17,8 @@
 #   - a changed or an untracked file in the repository;
 #   - BUILDINFO names every installed Debian package with its version
 #     (packaging/release-metadata.py on a folder of one file), and verify-release.sh
-#     names a package whose version differs from BUILDINFO's (nsis-common, whose stubs
-#     end up in the installers) and refuses a release of another commit;
+#     names a package whose version differs from BUILDINFO's (python3-jinja2, which
+#     renders the page) and refuses a release of another commit;
 #   - the web zip (packaging/web-zip.sh) holds the site folder's files and beside them
 #     NOTICES.txt and _headers, and nothing else.
 # The checks that need a clean repository run on a clone of HEAD: commit first.
@@ -28,7 +28,7 @@ PATH=/usr/bin:/bin:/usr/sbin:/sbin
 cd "$(dirname "$0")/../.."
 top=$(pwd -P)
 . scripts/packages.sh
-ensurePackages git cmake python3 openssl gnupg unzip >&2
+ensurePackages git cmake python3 python3-jinja2 openssl gnupg unzip >&2
 
 work=$(mktemp -d)
 trap '[ ! -d "$work/gnupg" ] || GNUPGHOME="$work/gnupg" gpgconf --kill gpg-agent
@@ -230,16 +230,16 @@ check "BUILDINFO names every installed package with its version" sh -c \
     'sed -n "/^Installed-Build-Depends:/,\$p" "$1/BUILDINFO" | tail -n +2 | sed "s/,\$//" | LC_ALL=C sort | diff - "$2"' \
     - "$fake" "$work/installed"
 check "and the tools' packages" grep -qx "Build-Tools: cmake, tar" "$fake/BUILDINFO"
-nsis=$(dpkg-query -W -f='${Version}' nsis-common 2>/dev/null || true)
-if [ -n "$nsis" ]; then
-    check "BUILDINFO names nsis-common, whose stubs are in the installers" grep -qx " nsis-common:all (= $nsis)," "$fake/BUILDINFO"
-    sed -i 's/^ nsis-common:all (= [^)]*)/ nsis-common:all (= 0.0-planted)/' "$fake/BUILDINFO"
-    refused "verify-release.sh names a package whose version differs" \
-        "package differs: nsis-common:all, the release's 0.0-planted, here $nsis" \
-        "$clone/scripts/verify-release.sh" "$fake"
-    refused "and refuses a release of another commit" "was built from 0000000000000000000000000000000000000000" \
-        "$clone/scripts/verify-release.sh" "$fake"
-fi
+# python3-jinja2 renders the page: a package whose files end up in a download without
+# being a tool's.
+jinja=$(dpkg-query -W -f='${Version}' python3-jinja2)
+check "BUILDINFO names python3-jinja2, which renders the page" grep -qx " python3-jinja2:all (= $jinja)," "$fake/BUILDINFO"
+sed -i 's/^ python3-jinja2:all (= [^)]*)/ python3-jinja2:all (= 0.0-planted)/' "$fake/BUILDINFO"
+refused "verify-release.sh names a package whose version differs" \
+    "package differs: python3-jinja2:all, the release's 0.0-planted, here $jinja" \
+    "$clone/scripts/verify-release.sh" "$fake"
+refused "and refuses a release of another commit" "was built from 0000000000000000000000000000000000000000" \
+    "$clone/scripts/verify-release.sh" "$fake"
 
 # The web zip: the site folder, NOTICES.txt and _headers, nothing else.
 mkdir -p "$work/site"

@@ -1,19 +1,21 @@
 #!/bin/sh
-# The release command end to end.
-# First what is refused before anything is built: an unreadable certificate or password
-# file, signing without a timestamp server (unless VESSMAR_SIGN_NO_TIMESTAMP=1), a DIR or
-# VESSMAR_UNSIGNED_DIR that holds other files, is /, $HOME, the repository or a folder
-# holding it, and a repository with a changed or an untracked file.
-# Then one release, signed with a throw-away self-signed certificate whose password is
-# given as VESSMAR_SIGN_PASSWORD, and with a throw-away OpenPGP key, while every
-# process's environment and command line on the machine is watched
+# The release command end to end. (What it refuses before it builds anything, BUILDINFO's
+# packages against the machine's, verify-release.sh naming a package that differs and the
+# web zip's making are checked in seconds by scripts/tests/release_checks_test.sh.)
+# One release, signed with a throw-away self-signed certificate whose password is given
+# as VESSMAR_SIGN_PASSWORD, and with a throw-away OpenPGP key, into a folder holding an
+# earlier release (whose files it replaces, keeping the folder), while every process's
+# environment and command line on the machine is watched
 # (scripts/tests/watch-environ.py): the password is in none of the build tools (the
-# watcher must have seen the compilers and cmake for that to count). Checked in it: every
+# watcher must have seen the compilers and cmake for that to count), and no file the
+# build phases could find held it or named the certificate. Checked in it: every
 # download is there; every Windows executable (the programs in the zips, the installers)
 # carries a signature that verifies against the certificate, the uninstaller packed in
 # each installer included; SHA256SUMS covers every
 # download and checks; BUILDINFO names the commit, SOURCE_DATE_EPOCH and the installed
-# version of the tools; the provenance statement's subjects are exactly the sums; the
+# version of the tools and of the packages whose files end up in the downloads; the web
+# zip holds every file its sw.js names with that digest, the notices and _headers; the
+# provenance statement's subjects are exactly the sums; the
 # OpenPGP signatures verify and fail on a changed file.
 # And the unsigned release made beside it from the same build: it is rebuilt byte for
 # byte by scripts/verify-release.sh run with compiler, linker, emscripten and CMake
@@ -28,7 +30,6 @@
 # anyway, rather than costing a build of its own.
 set -eu
 cd "$(dirname "$0")/../.."
-top=$(pwd -P)
 . scripts/packages.sh
 ensurePackages "$RELEASE_PACKAGES" >&2
 
@@ -64,17 +65,6 @@ check() { # check DESCRIPTION COMMAND...
         cat "$work/last.log" >&2
     fi
 }
-# refused DESCRIPTION MESSAGE COMMAND...: the command fails saying MESSAGE.
-refused() {
-    description=$1 message=$2
-    shift 2
-    if "$@" >"$work/refusal.log" 2>&1; then
-        check "$description" false
-    else
-        check "$description" grep -q -- "$message" "$work/refusal.log"
-    fi
-}
-
 # The throw-away certificate; its password, different on every run so that nothing else
 # on the machine holds it by chance, reaches openssl through a file, never a command line.
 password="pass word;\$1 $(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
@@ -83,42 +73,15 @@ openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=vessmar rel
     -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
 openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -out "$work/cert.p12" \
     -passout "file:$work/password"
-signingEnv="VESSMAR_SIGN_PKCS12=$work/cert.p12 VESSMAR_SIGN_PASSWORD_FILE=$work/password VESSMAR_SIGN_NO_TIMESTAMP=1"
 
-# What is refused before anything is built.
-refused "an unreadable certificate is refused" "cannot read VESSMAR_SIGN_PKCS12" \
-    env VESSMAR_SIGN_PKCS12=/nonexistent.p12 VESSMAR_SIGN_NO_TIMESTAMP=1 scripts/release.sh "$work/refused"
-check "nothing was made for the refused release" test ! -e "$work/refused"
-refused "an unreadable password file is refused" "cannot read VESSMAR_SIGN_PASSWORD_FILE" \
-    env VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD_FILE=/nonexistent \
-    VESSMAR_SIGN_NO_TIMESTAMP=1 scripts/release.sh "$work/refused"
-refused "signing without a timestamp server is refused" "needs VESSMAR_SIGN_TIMESTAMP" \
-    env VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD_FILE="$work/password" \
-    scripts/release.sh "$work/refused"
-mkdir -p "$work/other" && touch "$work/other/keep"
-refused "a DIR with other files is refused" "holds no earlier release" \
-    scripts/release.sh "$work/other"
-# shellcheck disable=SC2086
-refused "a VESSMAR_UNSIGNED_DIR with other files is refused" "holds no earlier release" \
-    env $signingEnv VESSMAR_UNSIGNED_DIR="$work/other" scripts/release.sh "$work/refused"
-check "and left as it was" test -f "$work/other/keep"
-# A home that looks like an earlier release, so that only the rule about $HOME refuses it.
-mkdir -p "$work/home" && touch "$work/home/SHA256SUMS"
-for folder in / "$work/home" "$top" "$(dirname "$top")" "$top/scripts/.."; do
-    refused "DIR $folder is refused" "may not be" env HOME="$work/home" scripts/release.sh "$folder"
-    # shellcheck disable=SC2086
-    refused "VESSMAR_UNSIGNED_DIR $folder is refused" "may not be" \
-        env HOME="$work/home" $signingEnv VESSMAR_UNSIGNED_DIR="$folder" scripts/release.sh "$work/refused"
-done
-check "the home that looked like a release was left as it was" test -f "$work/home/SHA256SUMS"
-# A copy of the repository with a changed file, then with an untracked one.
-git clone -q "$top" "$work/clone"
-echo "# changed" >>"$work/clone/CMakeLists.txt"
-refused "a changed file is refused" "uncommitted changes" "$work/clone/scripts/release.sh" "$work/refused"
-git -C "$work/clone" checkout -q -- CMakeLists.txt
-touch "$work/clone/stray.txt"
-refused "an untracked file is refused" "uncommitted changes" "$work/clone/scripts/release.sh" "$work/refused"
-check "nothing was made for the refused releases" test ! -e "$work/refused"
+# What release.sh refuses before it builds anything is checked in seconds by
+# scripts/tests/release_checks_test.sh.
+
+# DIR holds an earlier release, in a folder whose mode says whether it is the same one
+# afterwards: the release replaces the earlier one's files, never the folder.
+mkdir -m 750 "$work/release"
+echo "an earlier download" >"$work/release/vessmar-0.9.0.0-win64.zip"
+(cd "$work/release" && sha256sum vessmar-0.9.0.0-win64.zip >SHA256SUMS && echo "earlier" >BUILDINFO.asc)
 
 # A throw-away OpenPGP key for the release's own signatures.
 export GNUPGHOME="$work/gnupg"
@@ -130,7 +93,8 @@ fingerprint=$(gpg --batch --with-colons --list-secret-keys | awk -F: '/^fpr:/ { 
 # The signed release, and from the same build the unsigned one, watched.
 commit=$(git rev-parse HEAD)
 epoch=$(git log -1 --format=%ct)
-python3 scripts/tests/watch-environ.py "SOURCE_DATE_EPOCH=$epoch" "$work/watch.json" <"$work/password" &
+python3 scripts/tests/watch-environ.py "SOURCE_DATE_EPOCH=$epoch" "$work/watch.json" "$work/cert.p12" \
+    <"$work/password" &
 watcher=$!
 started=$(date +%s)
 out=$(VESSMAR_SIGN_PKCS12="$work/cert.p12" VESSMAR_SIGN_PASSWORD="$password" VESSMAR_SIGN_NO_TIMESTAMP=1 \
@@ -141,6 +105,9 @@ kill "$watcher"
 wait "$watcher" || true
 watcher=""
 check "the release prints its folder" test "$out" = "$work/release"
+check "the earlier release's files are gone" sh -c \
+    'test ! -e "$1/vessmar-0.9.0.0-win64.zip" && ! grep -q earlier "$1/BUILDINFO.asc"' - "$out"
+check "and its folder is the same one" test "$(stat -c %a "$out")" = 750
 
 # The password: in no process's environment or command line but that of the command the
 # test started with it (release.sh before it starts itself again without it), and the
@@ -157,6 +124,17 @@ for leak in leaks:
 seen = set(report["marked"])
 sys.exit(1 if leaks or not {"cmake", "cc1plus"} <= seen else 0)' "$work/watch.json"
 cat "$work/last.log" >&2
+# And no secret present while the build runs: no file the build could find in the
+# release's temporary folder held the password or named the certificate, in every
+# phase (the export and the build folders aside).
+check "no file the build could find held the password or named the certificate" python3 -c '
+import json, sys
+report = json.load(open(sys.argv[1]))
+print("build phases seen:", " ".join(report["phases"]))
+for exposed in report["exposed"]:
+    print("EXPOSED:", exposed)
+sys.exit(1 if report["exposed"] or report["phases"] != ["--build", "--describe", "--package"] else 0)' \
+    "$work/watch.json"
 
 version=$(scripts/version.sh)
 expected="vessmar-$version-win64.zip vessmar-$version-win64-setup.exe
@@ -172,8 +150,11 @@ for release in "$out" "$plain"; do
     check "BUILDINFO names the commit" grep -qx "Commit: $commit" "$release/BUILDINFO"
     check "BUILDINFO names SOURCE_DATE_EPOCH" grep -qx "Source-Date-Epoch: $epoch" "$release/BUILDINFO"
     check "BUILDINFO names the build command" grep -qx "Build-Command: scripts/release.sh" "$release/BUILDINFO"
+    # The tools, and packages whose files end up in the downloads: NSIS's stubs, the
+    # MinGW-w64 run-time, the page's templates, the icons' renderer, the JSON headers.
     for package in cmake ninja-build nsis g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix \
-        g++-12 qt6-base-dev git; do
+        g++-12 qt6-base-dev git nsis-common gcc-mingw-w64-x86-64-posix-runtime \
+        gcc-mingw-w64-i686-posix-runtime python3-jinja2 librsvg2-2 nlohmann-json3-dev; do
         installed=$(dpkg-query -W -f='${Version}' "$package")
         check "BUILDINFO names $package $installed" grep -q "^ $package:[a-z0-9]* (= $installed)" "$release/BUILDINFO"
     done
@@ -203,8 +184,10 @@ assert definition["internalParameters"]["SOURCE_DATE_EPOCH"] == sys.argv[3]
             - "$release/$file" "$fingerprint"
     done
 done
-check "the signed release's BUILDINFO names osslsigncode" grep -q '^ osslsigncode:' "$out/BUILDINFO"
-check "the unsigned release's does not" sh -c '! grep -q "^ osslsigncode:" "$1"' - "$plain/BUILDINFO"
+check "the signed release's BUILDINFO names osslsigncode as a tool" grep -q '^Build-Tools: .*osslsigncode' "$out/BUILDINFO"
+check "the unsigned release's does not" sh -c '! grep -q "^Build-Tools: .*osslsigncode" "$1"' - "$plain/BUILDINFO"
+check "the signed release is code-signed, says BUILDINFO" grep -qx "Code-Signed: yes" "$out/BUILDINFO"
+check "the unsigned one is not" grep -qx "Code-Signed: no" "$plain/BUILDINFO"
 cp "$out/BUILDINFO" "$work/BUILDINFO.changed" && echo " planted (= 1)" >>"$work/BUILDINFO.changed"
 check "a changed BUILDINFO fails its signature" sh -c '! gpg --batch --verify "$1" "$2"' - \
     "$out/BUILDINFO.asc" "$work/BUILDINFO.changed"
@@ -243,15 +226,8 @@ check "verify-release.sh found the packages of BUILDINFO installed" \
 check "no stand-in tool and no planted launcher ran" test ! -s "$work/planted.log"
 cat "$work/planted.log" >&2 2>/dev/null || true
 
-mkdir "$work/other-packages"
-cp "$plain"/* "$work/other-packages/"
-sed -i -e 's/^Commit: .*/Commit: 0000000000000000000000000000000000000000/' \
-    -e 's/^\( cmake:[a-z0-9]*\) (= [^)]*)/\1 (= 0.0-planted)/' "$work/other-packages/BUILDINFO"
-refused "verify-release.sh names a package whose version differs" \
-    "package differs: cmake, the release's 0.0-planted, here $(dpkg-query -W -f='${Version}' cmake)" \
-    scripts/verify-release.sh "$work/other-packages"
-refused "and refuses a release of another commit" "was built from 0000000000000000000000000000000000000000" \
-    scripts/verify-release.sh "$work/other-packages"
+# (verify-release.sh naming a package whose version differs and refusing a release of
+# another commit: scripts/tests/release_checks_test.sh.)
 
 notices() { # notices KIND FILE: FILE holds the notices notices.list gives KIND
     cmake -DLIST=packaging/notices.list -DDOWNLOAD="$1" -DFILE="$2" \
@@ -267,6 +243,23 @@ if [ -x scripts/build-web.sh ]; then
     unzip -q "$plain/vessmar-$version-web.zip" -d "$work/plain-site"
     check "the site holds the notices" notices web "$work/plain-site/NOTICES.txt"
     check "and links them from nowhere" sh -c '! grep -rl NOTICES "$1" | grep -v NOTICES.txt' - "$work/plain-site"
+    check "the site holds the host's headers" cmp web/hosting/_headers "$work/plain-site/_headers"
+    # Every file sw.js names, with the digest it names (as the deploy check of
+    # docs/web.md finds them on the host), and besides them only sw.js, the kill switch
+    # where the site has one, the notices and the headers.
+    check "the web zip holds the site as its sw.js names it, the notices and the headers" python3 -c '
+import base64, hashlib, os, re, sys
+site = sys.argv[1]
+pairs = re.findall(r"\[\x27([^\x27]+)\x27, \x27(sha384-[^\x27]+)\x27\]", open(site + "/sw.js").read())
+named = {("index.html" if name == "./" else name): digest for name, digest in pairs}
+assert len(named) >= 5, named
+for name, digest in named.items():
+    data = open(os.path.join(site, name), "rb").read()
+    assert "sha384-" + base64.b64encode(hashlib.sha384(data).digest()).decode() == digest, name
+present = set(os.listdir(site))
+extras = present - set(named) - {"sw.js", "sw-kill.js"}
+assert extras == {"NOTICES.txt", "_headers"}, sorted(extras)
+' "$work/plain-site"
 fi
 # (The installers' notices are checked where one is installed: windows_installer_test.)
 dpkg-deb -x "$plain/vessmar_${version}_amd64.deb" "$work/plain-deb"
