@@ -4,8 +4,9 @@
   watch-environ.py MARKER REPORT [CERTIFICATE] <SECRET-FILE
 
 SECRET is read from standard input (its first line), so that the watcher's own command
-line does not hold it. Until it is sent SIGTERM, reads /proc/*/environ and /proc/*/cmdline every 0.1 s (as root
-it reads every user's) and, at the end, writes REPORT as JSON:
+line does not hold it. Until it is sent SIGTERM, reads /proc/*/environ and
+/proc/*/cmdline every 0.1 s (as root it reads every user's) and, at the end, writes REPORT
+as JSON:
   "secret":  [{pid, name, where, cmdline}] for every process whose environment or command
              line held SECRET;
   "marked":  the names of the processes whose environment held MARKER (a variable only the
