@@ -272,8 +272,10 @@ fail() { echo "release.sh: $*" >&2; exit 1; }
 # A release is made from a commit: without a repository (a source archive, a copy
 # without .git) there is none to export, and nothing could tell a folder of the tree
 # from one git ignores.
-git -C "$top" rev-parse --verify -q HEAD >/dev/null 2>&1 ||
+if [ "$(git -C "$top" rev-parse --show-toplevel 2>/dev/null)" != "$top" ] ||
+    ! git -C "$top" rev-parse --verify -q HEAD >/dev/null 2>&1; then
     fail "$top is not a git repository with a commit (a source archive?): a release is made from a commit"
+fi
 
 # realPath PATH: absolute, symbolic links resolved, relative to the repository.
 realPath() {

@@ -14,7 +14,7 @@
 #     password (found by openssl before the build), and as the release key one that is
 #     missing or needs a passphrase (a scratch signature in batch mode); the right
 #     password and a key without a passphrase pass;
-#   - a changed or an untracked file in the repository;
+#   - a changed or an untracked file in the repository, and a source archive (no commit);
 #   - BUILDINFO names every installed Debian package with its version
 #     (packaging/release-metadata.py on a folder of one file), and verify-release.sh
 #     names a package whose version differs from BUILDINFO's (python3-jinja2, which
@@ -217,6 +217,13 @@ git -C "$clone" checkout -q -- CMakeLists.txt
 touch "$clone/stray.txt"
 refused "an untracked file is refused" "uncommitted changes" "$release" --check "$work/refused"
 rm "$clone/stray.txt"
+
+# A source archive (no .git): no commit to release; its --help works all the same.
+mkdir "$work/archive"
+git -C "$clone" archive HEAD | tar -x -C "$work/archive"
+refused "a source archive is refused" "not a git repository with a commit" \
+    "$work/archive/scripts/release.sh" --check "$work/refused"
+check "and its --help prints the usage" sh -c '"$1" --help | grep -q "^usage:"' - "$work/archive/scripts/release.sh"
 
 # BUILDINFO: every installed package; verify-release.sh names one that differs.
 fake=$work/fake-release

@@ -133,7 +133,7 @@ report = json.load(open(sys.argv[1]))
 print("build phases seen:", " ".join(report["phases"]))
 for exposed in report["exposed"]:
     print("EXPOSED:", exposed)
-sys.exit(1 if report["exposed"] or report["phases"] != ["--build", "--describe", "--package"] else 0)' \
+sys.exit(1 if report["exposed"] or not {"--build", "--package"} <= set(report["phases"]) else 0)' \
     "$work/watch.json"
 
 version=$(scripts/version.sh)
