@@ -152,9 +152,10 @@ case ${1:-} in
     mkdir -p "$unsigned"
     tools=$releaseTools
     [ ! -x "$src/scripts/build-web.sh" ] || tools="$tools $releaseToolsWeb"
-    # In byte order of the names, whatever the locale's collation; then what made them.
     environment="env -i PATH=$PATH HOME=<an empty folder> LANG=$LANG SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"
-    describe() { # describe FOLDER SIGNED
+    # describe FOLDER SIGNED: the sums of FOLDER's downloads, in byte order of the names
+    # whatever the locale's collation; then what made them.
+    describe() {
         (cd "$1" && files=$(LC_ALL=C ls) && echo "$files" | xargs -d '\n' sha256sum -- >SHA256SUMS)
         signedTools=""
         [ "$2" = no ] || signedTools=osslsigncode
