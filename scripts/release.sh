@@ -103,8 +103,8 @@ usage() {
 usage: scripts/release.sh [--check] [--repository REPO] [--] [DIR]
 Builds every download of the committed version (HEAD) into DIR and prints DIR last.
   DIR                missing, empty, or holding an earlier release and nothing else
-                     (default: release, in the repository); inside the repository only
-                     a folder git ignores
+                     (default: release; a relative DIR is taken from the repository's
+                     top); inside the repository only a folder git ignores
   --check            makes every check that comes before the build (the folders, the
                      certificate and its password, the release key, a clean repository)
                      and stops: nothing is built or written

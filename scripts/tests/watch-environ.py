@@ -50,9 +50,9 @@ self = os.getpid()
 
 
 def lookForSecrets(pid, cmdline, phase, work):
-    """Records the files of WORK (two levels down, but the export and the build folders)
-    that hold the secret or name the certificate, if process PID still ran CMDLINE after
-    the search (so that release.sh had not gone on to a signing phase)."""
+    """Records the files of WORK of up to 64 KiB (two levels down, but the export and the
+    build folders) that hold the secret or name the certificate, if process PID still ran
+    CMDLINE after the search (so that release.sh had not gone on to a signing phase)."""
     found = {}
     for root, folders, files in os.walk(work):
         depth = root[len(work) :].count(os.sep)
@@ -62,8 +62,12 @@ def lookForSecrets(pid, cmdline, phase, work):
         for name in files:
             path = os.path.join(root, name)
             try:
+                # A password file or a script naming the certificate is small; the
+                # downloads are not, and are not read ten times a second.
+                if os.path.getsize(path) > 65536:
+                    continue
                 with open(path, "rb") as file:
-                    data = file.read(1 << 20)
+                    data = file.read()
             except OSError:
                 continue
             for what, needle in (("password", secret), ("certificate", certificate)):
