@@ -74,7 +74,17 @@ passes() {
 # state FOLDER: every path in FOLDER with its contents' sum, to compare before and after.
 state() { (cd "$1" && find . -print | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
 
-git clone -q "$top" "$work/clone"
+# A tree that came without its repository (the source archive) is first committed as it
+# is, what .gitignore leaves out left out, into a throw-away repository to clone.
+source=$top
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" != "$top" ]; then
+    git init -q "$work/source"
+    git --git-dir="$work/source/.git" --work-tree="$top" add -A
+    git -C "$work/source" -c user.name="release test" -c user.email=release-test@vessmar.invalid \
+        commit -qm "the source tree as it came"
+    source=$work/source
+fi
+git clone -q "$source" "$work/clone"
 clone=$work/clone
 release=$clone/scripts/release.sh
 

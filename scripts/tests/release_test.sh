@@ -30,6 +30,7 @@
 # anyway, rather than costing a build of its own.
 set -eu
 cd "$(dirname "$0")/../.."
+top=$(pwd -P)
 . scripts/packages.sh
 ensurePackages "$RELEASE_PACKAGES" >&2
 
