@@ -12,4 +12,6 @@ ensurePackages chromium
 ensureNode
 site=$(scripts/build-web.sh | tail -n 1)
 ensureNodePackages web/tests
+# The node the page's tests run on (tools/node), whatever the machine has.
+useTestNode
 node bench/web.mjs "$site" "${1:-21}" ${2:+"$2"}
