@@ -52,22 +52,4 @@ std::string_view keyName(Key key) {
     return "Other";
 }
 
-std::string_view actionName(KeyAction action) {
-    switch (action) {
-    case KeyAction::Nothing:
-        return "Nothing";
-    case KeyAction::Press:
-        return "Press";
-    case KeyAction::FocusNext:
-        return "FocusNext";
-    case KeyAction::FocusPrevious:
-        return "FocusPrevious";
-    case KeyAction::CopyAnswer:
-        return "CopyAnswer";
-    case KeyAction::Default:
-        break;
-    }
-    return "Default";
-}
-
 } // namespace vessmar

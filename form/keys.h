@@ -232,9 +232,30 @@ public:
 bool handleKey(std::string_view component, Key key, Modifiers held, KeyTarget &target,
                Pointer pointer = Pointer::Fine);
 
-// The names of the `Key` and `KeyAction` values, as the page's data and the tests write
-// them. Example: keyName(Key::Enter) == "Enter", actionName(KeyAction::Press) == "Press".
+// The names of the `Key` values, as the page's data and the tests write them. Example:
+// keyName(Key::Enter) == "Enter".
 std::string_view keyName(Key key);
-std::string_view actionName(KeyAction action);
+
+// The name of a `KeyAction`, as the page's data and the tests write it; "" for a value that
+// is none of its. No default: an action without its name here fails every build that
+// treats warnings as errors (-Wswitch), and the page's data lists the actions by their
+// names. Example: actionName(KeyAction::Press) == "Press".
+constexpr std::string_view actionName(KeyAction action) {
+    switch (action) {
+    case KeyAction::Default:
+        return "Default";
+    case KeyAction::Nothing:
+        return "Nothing";
+    case KeyAction::Press:
+        return "Press";
+    case KeyAction::FocusNext:
+        return "FocusNext";
+    case KeyAction::FocusPrevious:
+        return "FocusPrevious";
+    case KeyAction::CopyAnswer:
+        return "CopyAnswer";
+    }
+    return {};
+}
 
 } // namespace vessmar

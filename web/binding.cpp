@@ -3,13 +3,14 @@
 // and what a field takes of a paste. Built into vessmar.wasm as plain exports, with no glue of
 // emscripten's: the page's own vessmar.js loads it and copies the texts in and out.
 //
-// The exchange, all texts UTF-16 in the module's memory:
+// The exchange, all texts UTF-16 in the module's memory, its numbers those of
+// wasminterface.h, which the page's loader takes from page.json:
 //  - vessmarInput(slot, length) makes room for a text of `length` code units in one of
-//    three slots (inputN, inputK, inputSymbol) and gives its address (null for no such
+//    three slots (Slot: inputN, inputK, inputSymbol) and gives its address (null for no such
 //    slot, or no memory for it); the page writes the text there. A slot keeps its text
 //    until it is asked for again.
 //  - vessmarPress(symbol) presses with the slots inputN and inputK and returns the address
-//    of the result: five 32-bit words, see Result. `symbol` says which decimal symbol: the
+//    of the result: five 32-bit words, see Result. `symbol` (Symbol) says which decimal symbol: the
 //    slot inputSymbol's text (symbolGiven), none (symbolNone: the browser gave none), or
 //    not read yet (symbolUnread). Unread, the press is made with two different separators:
 //    when the outcomes are the same, no separator shows and that outcome is the result;
@@ -29,6 +30,7 @@
 #include "form/answerlabel.h"
 #include "form/press.h"
 #include "form/typing.h"
+#include "web/wasminterface.h"
 
 #include <emscripten/emscripten.h>
 
@@ -43,15 +45,6 @@
 namespace vessmar::web {
 
 namespace {
-
-enum Slot : std::uint32_t { inputN, inputK, inputSymbol, slotCount };
-
-// vessmarPress's argument.
-enum Symbol : std::uint32_t { symbolNone, symbolGiven, symbolUnread };
-
-// The result's kind when an unread symbol is needed: after PressOutcome::Kind's values.
-constexpr std::uint32_t symbolNeeded = 4;
-static_assert(static_cast<std::uint32_t>(PressOutcome::Kind::ErrorBox) < symbolNeeded);
 
 std::array<std::u16string, slotCount> inputs;
 

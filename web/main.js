@@ -21,7 +21,8 @@ function startCalculation() {
         if (!hasWebAssemblyAndDialog()) {
             throw new Error('this browser has no WebAssembly or no <dialog>');
         }
-        calc = await loadCalculation();
+        const moduleInterface = document.getElementById('Form2').dataset.module;
+        calc = await loadCalculation(JSON.parse(moduleInterface));
         return calc;
     })();
     // On a later microtask than this script's run, so with everything it uses declared.

@@ -1,8 +1,9 @@
 // Writes what the page takes from the program as one JSON file, page.json: the layout
 // table (the window, every component, the window's lines as a reader sees them), the
 // touch screen's layout, the program's texts and their languages, the page's colours and the
-// decisions of the keys and of typing. web/render.py renders the page's files from their
-// templates with it, and the page's tests read the layout table from it.
+// decisions of the keys and of typing, and the calculation module's interface. web/render.py
+// renders the page's files from their templates with it, and the page's tests read the
+// layout table from it.
 //
 // Run at build time:
 //   page <page.json>
@@ -17,6 +18,7 @@
 #include "form/touchlayout.h"
 #include "form/typing.h"
 #include "form/utf8.h"
+#include "web/wasminterface.h"
 
 #include <nlohmann/json.hpp>
 
@@ -261,17 +263,16 @@ Json coloursJson() {
 // Example: on Button1, Enter's string is "2111111111111111" for either pointer: a press
 // without modifiers, nothing with any.
 Json rulesJson() {
-    constexpr std::array actions{KeyAction::Default,       KeyAction::Nothing,
-                                 KeyAction::Press,         KeyAction::FocusNext,
-                                 KeyAction::FocusPrevious, KeyAction::CopyAnswer};
-    const auto actionIndex = [&](KeyAction action) {
-        return static_cast<char>(
-            '0' + (std::find(actions.begin(), actions.end(), action) - actions.begin()));
+    // Every action, by its value: an action is its index into "actions", one digit.
+    constexpr std::size_t actions = namedValues<KeyAction>(actionName);
+    static_assert(actions <= 10, "each key's action is one digit");
+    const auto actionIndex = [](KeyAction action) {
+        return static_cast<char>('0' + static_cast<int>(action));
     };
     Json json;
     json["actions"] = Json::array();
-    for (const KeyAction action : actions)
-        json["actions"].push_back(actionName(action));
+    for (std::size_t i = 0; i < actions; ++i)
+        json["actions"].push_back(actionName(static_cast<KeyAction>(i)));
     json["keys"] = Json::object();
     for (const Pointer pointer : pointers) {
         for (const ComponentRow *stop : tabStops()) {
@@ -344,6 +345,21 @@ Json rulesJson() {
     return json;
 }
 
+// The calculation module's interface (wasminterface.h), which the page hands to its loader:
+// the slots' numbers, vessmarPress's arguments, and the outcome kinds' names by their
+// values, then the kind that asks for the decimal symbol.
+Json moduleJson() {
+    Json kinds = Json::array();
+    for (std::size_t i = 0; i < outcomeKinds; ++i)
+        kinds.push_back(outcomeKindName(static_cast<PressOutcome::Kind>(i)));
+    return {
+        {"slots", {{"n", inputN}, {"k", inputK}, {"symbol", inputSymbol}}},
+        {"symbols", {{"none", symbolNone}, {"given", symbolGiven}, {"unread", symbolUnread}}},
+        {"kinds", kinds},
+        {"symbolNeeded", symbolNeeded},
+    };
+}
+
 Json pageJson() {
     const std::vector<Line> lines = visualLines();
     Json page;
@@ -364,6 +380,7 @@ Json pageJson() {
              {"address", "./?" + std::string(fieldName(*findComponent("Edit1"))) + "=" + worked.n +
                              "&" + std::string(fieldName(*findComponent("Edit2"))) + "=" +
                              worked.k}});
+    page["module"] = moduleJson();
     return page;
 }
 

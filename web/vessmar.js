@@ -8,19 +8,13 @@
 //   answerToCopy(label5Caption) -> the text copying takes, or null
 //   copyCommandEnabled(label5Caption) -> boolean
 //   pastedText(pasted) -> what a field takes of the pasted text
-// The default export resolves to an object with these four once the module is ready.
+// The default export, load(moduleInterface), resolves to an object with these four once the
+// module is ready. `moduleInterface` is the module's numbers as page.json's "module" holds
+// them (web/wasminterface.h, written once there): the slots' numbers, vessmarPress's
+// arguments, the outcome kinds' names by their values, and the kind that asks for the
+// decimal symbol.
 
-const kinds = ['answer', 'orderBox', 'nothing', 'errorBox'];
-const inputN = 0;
-const inputK = 1;
-const inputSymbol = 2;
-// vessmarPress's argument, and its result's kind when it needs the symbol.
-const symbolNone = 0;
-const symbolGiven = 1;
-const symbolUnread = 2;
-const symbolNeeded = 4;
-
-export default async function load() {
+export default async function load({ slots, symbols, kinds, symbolNeeded }) {
     const imports = {
         // Memory may grow during a call; every view below is made after the call.
         env: { emscripten_notify_memory_growth() {} },
@@ -56,15 +50,15 @@ export default async function load() {
 
     return {
         press(n, k, decimalSymbol) {
-            put(inputN, n);
-            put(inputK, k);
+            put(slots.n, n);
+            put(slots.k, k);
             const pressWith = (symbol) => {
-                if (typeof symbol === 'string') put(inputSymbol, symbol);
-                return wasm.vessmarPress(typeof symbol === 'string' ? symbolGiven : symbolNone);
+                if (typeof symbol === 'string') put(slots.symbol, symbol);
+                return wasm.vessmarPress(typeof symbol === 'string' ? symbols.given : symbols.none);
             };
             let at;
             if (typeof decimalSymbol === 'function') {
-                at = wasm.vessmarPress(symbolUnread);
+                at = wasm.vessmarPress(symbols.unread);
                 if (new Uint32Array(wasm.memory.buffer, at, 1)[0] === symbolNeeded) {
                     at = pressWith(decimalSymbol());
                 }
@@ -72,7 +66,7 @@ export default async function load() {
                 at = pressWith(decimalSymbol);
             }
             const { kind, first, second } = read(at);
-            const answer = kind === 0;
+            const answer = kinds[kind] === 'answer';
             return {
                 kind: kinds[kind],
                 label5: answer ? first : '',
@@ -81,16 +75,16 @@ export default async function load() {
             };
         },
         answerToCopy(label5Caption) {
-            put(inputN, label5Caption);
+            put(slots.n, label5Caption);
             const { kind, first } = read(wasm.vessmarAnswerToCopy());
             return kind === 1 ? first : null;
         },
         copyCommandEnabled(label5Caption) {
-            put(inputN, label5Caption);
+            put(slots.n, label5Caption);
             return wasm.vessmarCopyCommandEnabled() === 1;
         },
         pastedText(pasted) {
-            put(inputN, pasted);
+            put(slots.n, pasted);
             return read(wasm.vessmarPastedText()).first;
         },
     };

@@ -3,7 +3,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { siteFolder } from './harness.mjs';
+import { readLayout, siteFolder } from './harness.mjs';
 
 // The loader fetches vessmar.wasm beside itself; node's fetch takes no file URL.
 export async function loadCalculation() {
@@ -14,7 +14,7 @@ export async function loadCalculation() {
         });
     try {
         const loader = await import(pathToFileURL(join(siteFolder, 'vessmar.js')).href);
-        return await loader.default();
+        return await loader.default(readLayout().module);
     } finally {
         globalThis.fetch = realFetch;
     }
