@@ -28,6 +28,11 @@ std::optional<std::u16string> answerToCopy(std::u16string_view label5Caption) {
     return std::u16string(label5Caption);
 }
 
+std::size_t answerBreak(std::u16string_view answer) noexcept {
+    const std::size_t exponent = answer.find(u'E');
+    return exponent == std::u16string_view::npos ? answer.size() : exponent;
+}
+
 std::u16string answerAnnouncement(std::u16string_view answer) {
     static const std::u16string before = captionOf("Label4"); // "Svar: ", with its space
     return before + std::u16string(answer);

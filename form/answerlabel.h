@@ -3,6 +3,7 @@
 // told after a press.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ std::optional<std::u16string> answerToCopy(std::u16string_view label5Caption);
 inline bool copyCommandEnabled(std::u16string_view label5Caption) noexcept {
     return isAnswer(label5Caption);
 }
+
+// Where an answer too wide for its line at the least size it may take may break: the
+// index of its exponent's "E" (the break goes before it), or the answer's length where it
+// has no exponent, so that no line ever holds part of a number's digits. Throws: nothing.
+// Example: answerBreak(u"1,18264581564861E17") == 16; answerBreak(u"286") == 3.
+std::size_t answerBreak(std::u16string_view answer) noexcept;
 
 // The text a front end hands its screen-reader channel when a press has shown `answer`:
 // the answer label read together with the label before it, Label4. Every press that

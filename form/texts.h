@@ -31,18 +31,18 @@ inline constexpr std::string_view errorBoxLanguage = "en";
 inline constexpr const char *unknownErrorMessage = "Unknown error";
 
 // The hint shown by a field that refuses a typed character other than a digit, where the
-// toolkit has no such hint of its own: a title and a line of explanation. A toolkit whose
-// hint has a title of its own (a Win32 balloon, the page's bold line) shows them apart;
-// one with a plain text shows refusalHint, the two as two lines.
-inline constexpr std::u16string_view refusalHintTitle = u"Unacceptable Character";
-inline constexpr std::u16string_view refusalHintBody = u"You can only type a number here.";
+// toolkit has no such hint of its own: a title and a line of explanation, in the window's
+// Swedish. A toolkit whose hint has a title of its own (a Win32 balloon, the page's bold
+// line) shows them apart; one with a plain text shows refusalHint, the two as two lines.
+inline constexpr std::u16string_view refusalHintTitle = u"Otillåtet tecken";
+inline constexpr std::u16string_view refusalHintBody = u"Här kan du bara skriva siffror.";
 inline constexpr std::u16string_view refusalHint =
-    u"Unacceptable Character\nYou can only type a number here.";
+    u"Otillåtet tecken\nHär kan du bara skriva siffror.";
 static_assert(refusalHint.substr(0, refusalHintTitle.size()) == refusalHintTitle &&
               refusalHint[refusalHintTitle.size()] == u'\n' &&
               refusalHint.substr(refusalHintTitle.size() + 1) == refusalHintBody);
-// Its language, as a BCP 47 tag: English, beside the window's Swedish.
-inline constexpr std::string_view refusalHintLanguage = "en";
+// Its language, as a BCP 47 tag: the window's.
+inline constexpr std::string_view refusalHintLanguage = "sv";
 
 // The one item of the answer's context menu, which copies the answer as shown.
 inline constexpr std::u16string_view copyCommand = u"Kopiera";

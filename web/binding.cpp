@@ -20,6 +20,8 @@
 //  - vessmarAnswerToCopy() gives what copying takes from the caption in slot inputN: the
 //    result's kind is 1 and its first text the answer, or the kind is 0 (nothing to copy).
 //  - vessmarCopyCommandEnabled() is 1 when the caption in slot inputN can be copied.
+//  - vessmarAnswerBreak() gives where the answer in slot inputN may break when it cannot fit
+//    its line (answerBreak: the index of its exponent, or its length).
 //  - vessmarPastedText() gives what a field takes of the pasted text in slot inputN: the
 //    result's kind is 1 and its first text what the field takes.
 // The result's texts stay valid until the next call. No exception leaves the module: the
@@ -139,6 +141,10 @@ EMSCRIPTEN_KEEPALIVE const vessmar::web::Result *vessmarPastedText() noexcept {
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t vessmarCopyCommandEnabled() noexcept {
     return vessmar::copyCommandEnabled(inputs[vessmar::web::inputN]) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t vessmarAnswerBreak() noexcept {
+    return static_cast<std::uint32_t>(vessmar::answerBreak(inputs[vessmar::web::inputN]));
 }
 
 } // extern "C"

@@ -220,6 +220,7 @@ function press() {
             switch (outcome.kind) {
                 case 'answer':
                     label5.textContent = outcome.label5;
+                    fitAnswer();
                     // On a touch screen the system's Copy takes it (vessmar.css).
                     label5.classList.toggle(
                         'Copyable',
@@ -306,6 +307,107 @@ for (const id of Object.keys(rules.focus)) {
     });
 }
 
+// On a touch screen the answer stays on one line (form/touchlayout.h): as large as the
+// layout makes it where it fits its line, else shrunk to fit, down to the least size of
+// the rules; where it cannot fit even then, it breaks before its exponent, where the module
+// says (the class Breaks, its exponent a span of its own); what is still too wide (a number
+// without an exponent, or the digits before it) scrolls within its line (the class
+// Scrolls), never the page. Fitted again when the line's width or the
+// text size changes. A desktop with a mouse keeps the desktop's label as it is.
+const answerLine = label5.parentElement;
+// Whether the window is laid out for a finger: the style sheet's rules for a coarse
+// pointer say so (--touch-layout), so that this script follows the layout the page shows.
+const laidOutForTouch = () =>
+    getComputedStyle(document.documentElement).getPropertyValue('--touch-layout').trim() === '1';
+let fittedTo = '';
+function fitAnswer() {
+    const answer = label5.textContent;
+    const fitted = label5.classList.contains('Breaks') || label5.classList.contains('Scrolls');
+    if (fitted || label5.style.fontSize !== '') {
+        label5.classList.remove('Breaks', 'Scrolls');
+        label5.style.removeProperty('font-size');
+        if (label5.querySelector('.Exponent') !== null) label5.textContent = answer;
+    }
+    fittedTo = `${answerLine.clientWidth} ${getComputedStyle(document.documentElement).fontSize}`;
+    if (!laidOutForTouch() || calc === null || !calc.copyCommandEnabled(answer)) return;
+    if (label5.firstElementChild !== null) return; // the failure and its retry
+    const room = answerLine.clientWidth;
+    const text = document.createRange();
+    text.selectNodeContents(label5);
+    const least = rules.touch.answerFitPixels;
+    const most = parseFloat(getComputedStyle(label5).fontSize);
+    let size = most;
+    let width = text.getBoundingClientRect().width;
+    if (width <= room) return;
+    // A text's width grows with its font size, nearly in proportion (the font's hinting, the
+    // engine's rounding): aimed half a pixel inside its line, a few steps make up the
+    // difference, from either side.
+    for (let step = 0; step < 4 && (width > room || width < room - 1); ++step) {
+        const next = Math.floor((size * (room - 0.5) * 100) / width) / 100;
+        const bounded = Math.min(most, Math.max(least, next));
+        if (bounded === size) break;
+        size = bounded;
+        label5.style.fontSize = `${size}px`;
+        width = text.getBoundingClientRect().width;
+    }
+    // An engine that draws text at whole pixels (WebKitGTK) needs a whole pixel less.
+    while (width > room && size > least) {
+        size = Math.max(least, Math.ceil(size) - 1);
+        label5.style.fontSize = `${size}px`;
+        width = text.getBoundingClientRect().width;
+    }
+    if (width <= room) return;
+    const at = calc.answerBreak(answer);
+    if (at < answer.length) {
+        const exponent = document.createElement('span');
+        exponent.className = 'Exponent';
+        exponent.textContent = answer.slice(at);
+        label5.replaceChildren(answer.slice(0, at), exponent);
+        label5.classList.add('Breaks');
+        text.selectNodeContents(label5);
+    }
+    if (text.getBoundingClientRect().width > room) label5.classList.add('Scrolls');
+}
+// On the next frame, so that the fit's own change of the line's height is no change the
+// observer has to report within this one.
+new ResizeObserver(() =>
+    requestAnimationFrame(() => {
+        const rem = getComputedStyle(document.documentElement).fontSize;
+        if (`${answerLine.clientWidth} ${rem}` !== fittedTo) fitAnswer();
+    }),
+).observe(answerLine);
+primaryPointer.addEventListener('change', fitAnswer);
+document.fonts?.ready.then(fitAnswer);
+
+// On a touch screen the on-screen keyboard never hides what the user is working with: the
+// field being typed into, the button and the answer are brought into view together, where
+// the screen has room for them, else the field alone. The page asks the browser to resize
+// it for the keyboard (index.html's viewport); where a browser overlays the keyboard
+// instead (Safari), the visual viewport says what is left in view.
+function keepInView() {
+    const field = document.activeElement;
+    if (!laidOutForTouch() || (field !== edit1 && field !== edit2)) return;
+    const view = window.visualViewport;
+    const top = view?.offsetTop ?? 0;
+    const bottom = top + (view?.height ?? innerHeight);
+    const rects = [field, button1, label5].map((one) => one.getBoundingClientRect());
+    const first = Math.min(...rects.map((rect) => rect.top));
+    const last = Math.max(...rects.map((rect) => rect.bottom));
+    const own = rects[0];
+    let by = 0;
+    if (last - first <= bottom - top) {
+        if (first < top) by = first - top;
+        else if (last > bottom) by = last - bottom;
+    } else if (own.top < top || own.bottom > bottom) {
+        by = own.top - top;
+    }
+    if (by !== 0) scrollBy({ top: by, behavior: 'instant' });
+}
+const keepInViewSoon = () => requestAnimationFrame(keepInView);
+for (const edit of [edit1, edit2]) edit.addEventListener('focus', keepInViewSoon);
+window.visualViewport?.addEventListener('resize', keepInViewSoon);
+window.addEventListener('resize', keepInViewSoon);
+
 // Button1 has the default-button look where the generator's decision for the focused tab
 // stop says (none with the focus anywhere else): the class Default.
 function showDefaultLook(focused) {
@@ -328,13 +430,39 @@ function hideRefusal() {
 }
 function showRefusal(edit) {
     const field = edit.getBoundingClientRect();
-    hint.style.left = `${field.left + field.width / 2 + scrollX}px`;
-    hint.style.top = `${field.bottom + scrollY}px`;
+    const touch = laidOutForTouch();
+    if (touch) {
+        placeTouchHint(field);
+    } else {
+        hint.style.left = `${field.left + field.width / 2 + scrollX}px`;
+        hint.style.top = `${field.bottom + scrollY}px`;
+    }
     hint.hidden = false;
     // A hint that appears is not read out: the live region says it, in the hint's language.
     announce(hint.textContent, hint.closest('[lang]')?.lang);
     clearTimeout(hintTimer);
-    hintTimer = setTimeout(hideRefusal, 6000);
+    hintTimer = setTimeout(hideRefusal, touch ? rules.touch.hintMilliseconds : 6000);
+}
+// On a touch screen the hint never covers a field or the button: it stands beside them, at
+// the top of the refusing field, where the window has room for it to their right, else
+// under the lowest of them, from the window's left edge inside its padding.
+function placeTouchHint(field) {
+    const form = element('Form2');
+    const style = getComputedStyle(form);
+    const box = form.getBoundingClientRect();
+    const left = box.left + parseFloat(style.paddingLeft);
+    const right = box.right - parseFloat(style.paddingRight);
+    const targets = [edit1, edit2, button1].map((one) => one.getBoundingClientRect());
+    const gap = rules.touch.targetGap;
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    const beside = Math.max(...targets.map((rect) => rect.right)) + gap;
+    const [x, y, width] =
+        right - beside >= (rules.touch.hintLeastWidth * rem) / 100
+            ? [beside, field.top, right - beside]
+            : [left, Math.max(...targets.map((rect) => rect.bottom)) + gap, right - left];
+    hint.style.left = `${x + scrollX}px`;
+    hint.style.top = `${y + scrollY}px`;
+    hint.style.maxWidth = `${width}px`;
 }
 for (const edit of [edit1, edit2]) {
     // A click or tap that gives the field the focus selects its whole text where the

@@ -168,9 +168,36 @@ Json touchFontJson(const TouchFont &font) {
     return json;
 }
 
-// The touch layout (form/touchlayout.h): the window's figures and a row per component, in
-// the page's document order, which it must share: a touch screen's reader meets the
-// components in the order the desktop's does. Throws (failing the build) when it does not.
+// A component's size on one class of screen: its font and its width.
+Json touchSizeJson(const TouchSize &size) {
+    return {{"font", touchFontJson(size.font)}, {"width", size.width}};
+}
+
+// A class of screen's window: its widest, its padding and gaps, its targets' height, the
+// font of its boxes, hint and menu.
+Json touchWindowJson(const TouchWindow &window) {
+    return {
+        {"maxWidth", window.maxWidth},         {"padding", window.padding},
+        {"lineGap", window.lineGap},           {"columnGap", window.columnGap},
+        {"targetHeight", window.targetHeight}, {"popupFont", touchFontJson(window.popupFont)},
+    };
+}
+
+// The line (1 for the first) that holds the component called `name`. Throws (failing the
+// build) when no line does.
+std::size_t lineOf(const std::vector<Line> &lines, std::string_view name, const char *what) {
+    for (std::size_t number = 0; number < lines.size(); ++number)
+        for (const std::size_t i : lines.at(number))
+            if (std::string_view(componentLayout.at(i).name) == name)
+                return number + 1;
+    throw std::runtime_error(std::string("the touch layout's ") + what + " names no component");
+}
+
+// The touch layout (form/touchlayout.h): the floors, each class of screen's window, the
+// short screen's lines side by side (each pair: the line on the left, the line beside it,
+// by number), and a row per component, in the page's document order, which it must share:
+// a touch screen's reader meets the components in the order the desktop's does. Throws
+// (failing the build) when it does not.
 Json touchJson(const std::vector<Line> &lines) {
     std::vector<std::string_view> documentOrder;
     for (const Line &line : lines)
@@ -184,29 +211,30 @@ Json touchJson(const std::vector<Line> &lines) {
                                      " is not where the window's reading order puts it");
         rows.push_back({
             {"name", row.name},
-            {"font", touchFontJson(row.font)},
+            {"phone", touchSizeJson(row.phone)},
+            {"tablet", touchSizeJson(row.tablet)},
             {"leastPixels", row.leastPixels},
-            {"width", row.width},
             {"target", row.target},
         });
     }
-    const Line *grows = nullptr;
-    for (const Line &line : lines)
-        for (const std::size_t i : line)
-            if (std::string_view(componentLayout.at(i).name) == touchWindow.growsBelow)
-                grows = &line;
-    if (grows == nullptr)
-        throw std::runtime_error("the touch layout's growsBelow names no component");
+    Json beside = Json::array();
+    for (std::size_t i = 0; i < touchShort.left.size(); ++i)
+        beside.push_back({lineOf(lines, touchShort.left.at(i), "short screen"),
+                          lineOf(lines, touchShort.right.at(i), "short screen")});
+    Json tablet = touchWindowJson(touchTablet.window);
+    tablet["leastWidth"] = touchTablet.leastWidth;
+    tablet["leastHeight"] = touchTablet.leastHeight;
     return {
-        {"maxWidth", touchWindow.maxWidth},
-        {"padding", touchWindow.padding},
-        {"lineGap", touchWindow.lineGap},
-        {"columnGap", touchWindow.columnGap},
-        {"targetHeight", touchWindow.targetHeight},
         {"targetSize", touchTargetSize},
-        // The line (1 for the first) that the free height follows.
-        {"growingLine", grows - lines.data() + 1},
-        {"popupFont", touchFontJson(touchWindow.popupFont)},
+        {"targetGap", touchTargetGap},
+        {"phone", touchWindowJson(touchWindow)},
+        // The line (1 for the first) that the free height follows on a phone.
+        {"growingLine", lineOf(lines, touchGrowsBelow, "growsBelow")},
+        {"tablet", tablet},
+        {"short",
+         {{"mostHeight", touchShort.mostHeight},
+          {"leastWidth", touchShort.leastWidth},
+          {"beside", beside}}},
         {"rows", rows},
     };
 }
@@ -256,6 +284,10 @@ Json coloursJson() {
 //    the module has loaded: those of the page's address;
 //  - "addressFields": the field that each name of the page's address fills, "n=" Edit1
 //    and "k=" Edit2: the field's own name (fieldName, what a screen reader calls it);
+//  - "touch": on a touch screen (form/touchlayout.h), the least font size in px the answer
+//    shrinks to to stay on one line, how long the refusal hint stays (ms), the least width
+//    beside the fields and the button (hundredths of a rem) that the hint stands in, and
+//    the least gap between it and them (px);
 //  - "pointers": for each kind of pointer, whether a click by it into a field that did not
 //    have the focus selects the field's text (clickSelectsText), whether a context click
 //    by it on the answer opens the answer's menu (answerMenuOpens), and whether the answer,
@@ -335,6 +367,12 @@ Json rulesJson() {
     for (const ComponentRow &row : componentLayout)
         if (row.kind == ComponentKind::Edit)
             json["addressFields"][std::string(fieldName(row))] = row.name;
+    json["touch"] = {
+        {"answerFitPixels", touchAnswerFitPixels},
+        {"hintMilliseconds", touchHintMilliseconds},
+        {"hintLeastWidth", touchHintLeastWidth},
+        {"targetGap", touchTargetGap},
+    };
     json["pointers"] = Json::object();
     for (const Pointer pointer : pointers)
         json["pointers"][pointerName(pointer)] = {

@@ -7,8 +7,10 @@
 //       function giving one of these, called only for an answer that shows the symbol
 //   answerToCopy(label5Caption) -> the text copying takes, or null
 //   copyCommandEnabled(label5Caption) -> boolean
+//   answerBreak(answer) -> where the answer may break when it cannot fit its line (the
+//       index of its exponent, or its length)
 //   pastedText(pasted) -> what a field takes of the pasted text
-// The default export, load(moduleInterface), resolves to an object with these four once the
+// The default export, load(moduleInterface), resolves to an object with these five once the
 // module is ready. `moduleInterface` is the module's numbers as page.json's "module" holds
 // them (web/wasminterface.h, written once there): the slots' numbers, vessmarPress's
 // arguments, the outcome kinds' names by their values, and the kind that asks for the
@@ -82,6 +84,10 @@ export default async function load({ slots, symbols, kinds, symbolNeeded }) {
         copyCommandEnabled(label5Caption) {
             put(slots.n, label5Caption);
             return wasm.vessmarCopyCommandEnabled() === 1;
+        },
+        answerBreak(answer) {
+            put(slots.n, answer);
+            return wasm.vessmarAnswerBreak();
         },
         pastedText(pasted) {
             put(slots.n, pasted);

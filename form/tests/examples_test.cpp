@@ -87,6 +87,8 @@ TEST(HeaderExamples, calc) {
 TEST(HeaderExamples, form) {
     EXPECT_TRUE(isAnswer(u"0,25"));
     EXPECT_FALSE(isAnswer(u"vänta!"));
+    EXPECT_EQ(answerBreak(u"1,18264581564861E17"), 16U);
+    EXPECT_EQ(answerBreak(u"286"), 3U);
     EXPECT_EQ(answerToCopy(u"9,14484184513155E49"), u"9,14484184513155E49");
     EXPECT_EQ(answerToCopy(u"vänta!"), std::nullopt);
     EXPECT_FALSE(copyCommandEnabled(u"vänta!"));
@@ -105,8 +107,9 @@ TEST(HeaderExamples, form) {
     EXPECT_EQ(scaleFromDesign(13, 120), 16);
     EXPECT_EQ(scaleFromDesign(Rect{62, 33, 32, 21}, 120), (Rect{78, 41, 40, 27}));
     EXPECT_EQ(scaleFromDesign(Size{319, 303}, 168), (Size{558, 530}));
-    EXPECT_DOUBLE_EQ(touchFontPixels(*findTouchRow("Label5"), 16, 390), 35.1);
-    EXPECT_DOUBLE_EQ(touchFontPixels(*findTouchRow("Label5"), 16, 280), 28);
+    const TouchRow &label5 = *findTouchRow("Label5");
+    EXPECT_DOUBLE_EQ(touchFontPixels(label5.phone, label5.leastPixels, 16, 390), 35.1);
+    EXPECT_DOUBLE_EQ(touchFontPixels(label5.phone, label5.leastPixels, 16, 280), 28);
     EXPECT_EQ(fromUtf8("över"), u"över");
     EXPECT_EQ(toUtf8(u"över"), "\xC3\xB6ver");
     EXPECT_EQ(toUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");

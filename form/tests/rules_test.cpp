@@ -199,6 +199,18 @@ TEST(AnswerLabel, copiesAndAnnouncesTheCaptionExactlyAsShown) {
     EXPECT_EQ(answerAnnouncement(u""), u"Svar: ");
 }
 
+// An answer breaks before its exponent, never inside its digits: where it has none, nowhere.
+TEST(AnswerLabel, breaksOnlyBeforeTheExponent) {
+    struct Case {
+        std::u16string_view answer;
+        std::size_t at;
+    };
+    for (const Case &c :
+         {Case{u"1,37790096779177E-307", 16}, Case{u"9.14484184513155E49", 16}, Case{u"1E15", 1},
+          Case{u"0,00833333333333333", 19}, Case{u"999999999999999", 15}, Case{u"", 0}})
+        EXPECT_EQ(answerBreak(c.answer), c.at) << toUtf8(c.answer);
+}
+
 TEST(Names, everyKeyAndActionHasItsOwn) {
     EXPECT_EQ(keyName(Key::Enter), "Enter");
     EXPECT_EQ(keyName(Key::Other), "Other");

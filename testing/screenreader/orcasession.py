@@ -322,6 +322,8 @@ class Layout:
             table = json.load(layout_file)
         self.window = table["window"]
         self.rows = {row["name"]: row for row in table["components"]}
+        # The program's texts outside the table (form/texts.h) that the tests check.
+        self.texts = table["texts"]
 
     def text(self, name):
         return self.rows[name]["text"]
@@ -479,11 +481,10 @@ class Speech:
         raise NotImplementedError
 
 
-# The texts the walk checks beside the layout's: the answers, the boxes and the hint.
+# The texts the walk checks beside the layout's: the answers and the boxes.
 LOTTO = "6724520"  # 35 över 7
 ORDER_BOX = r".*k får inte var större än n.*"
 ERROR_BOX = r".*Floating point overflow\..*"
-HINT = r"Unacceptable Character\s+You can only type a number here\.?"
 
 
 def walk(session, window, speech, opened):
@@ -501,6 +502,10 @@ def walk(session, window, speech, opened):
     # An answer read out: the caption with something after it (a browser reading the page
     # as it loads may say the caption alone).
     answer = re.escape(answer_caption) + r" .+"
+
+    # The refusal hint: its title, then its line.
+    hint = (re.escape(layout.texts["refusalHintTitle"]) + r"\s+"
+            + re.escape(layout.texts["refusalHintBody"].rstrip(".")) + r"\.?")
 
     def said_answer(value):
         return re.escape(answer_caption) + " " + value + r"\.?"
@@ -527,7 +532,7 @@ def walk(session, window, speech, opened):
     speech.open_menu(step, answer_label, answer)
     step("Esc closes the menu", keys("Escape"), [button], forbid=answer)
     step("Shift+Tab to k", keys("shift+Tab"), field(field_k, layout.text(field_k)))
-    step("a letter in k: the hint", typed("a"), [HINT], once=[HINT], forbid=answer)
+    step("a letter in k: the hint", typed("a"), [hint], once=[hint], forbid=answer)
     step("40, Tab to the button", typed("40", "Tab"), [button])
     step("Enter: the order box", keys("Return"), [ORDER_BOX], once=[ORDER_BOX], forbid=answer)
     step(

@@ -36,11 +36,7 @@ const textSpacing = `
 p { margin-bottom: 2em !important; }`;
 
 // The texts of the page that are English; every other text is Swedish.
-const englishTexts = [
-    'Floating point overflow.',
-    'Unacceptable Character',
-    'You can only type a number here.',
-];
+const englishTexts = ['Floating point overflow.'];
 
 // The window's components by name, from the layout table.
 const componentNames = readLayout().components.map((row) => row.name);

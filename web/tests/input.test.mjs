@@ -8,6 +8,7 @@ import {
     clickButton1,
     copyToClipboard,
     pressKey,
+    readLayout,
     setFields,
     settle,
     waitForModule,
@@ -15,6 +16,9 @@ import {
     withPage,
 } from './support/harness.mjs';
 import { describeEachBrowser } from './support/suite.mjs';
+
+// The hint's texts, as the program has them (form/texts.h).
+const { texts } = readLayout();
 
 await describeEachBrowser('input and focus', (suite) => {
     const { kind } = suite;
@@ -41,7 +45,7 @@ await describeEachBrowser('input and focus', (suite) => {
             await page.keyboard.type('1a');
             assert.deepEqual(await hint(), {
                 shown: true,
-                text: 'Unacceptable Character\nYou can only type a number here.',
+                text: `${texts.refusalHintTitle}\n${texts.refusalHintBody}`,
                 dx: 0,
                 dy: 0,
             });

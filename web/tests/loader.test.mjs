@@ -86,16 +86,18 @@ describe('the module loader', () => {
         }
     });
 
-    it('takes and gives the answer label as copying does', () => {
+    it('takes and gives the answer label as copying and fitting it do', () => {
         const longAnswer = `9,${'1'.repeat(600_000)}`;
-        for (const [caption, copied, enabled] of [
-            ['vänta!', null, false],
-            ['286', '286', true],
-            ['9,14484184513155E49', '9,14484184513155E49', true],
-            [longAnswer, longAnswer, true],
+        for (const [caption, copied, enabled, breaksAt] of [
+            ['vänta!', null, false, 6],
+            ['286', '286', true, 3],
+            ['9,14484184513155E49', '9,14484184513155E49', true, 16],
+            ['1,37790096779177E-307', '1,37790096779177E-307', true, 16],
+            [longAnswer, longAnswer, true, longAnswer.length],
         ]) {
             assert.equal(calc.answerToCopy(caption), copied, caption.slice(0, 10));
             assert.equal(calc.copyCommandEnabled(caption), enabled, caption.slice(0, 10));
+            assert.equal(calc.answerBreak(caption), breaksAt, caption.slice(0, 10));
         }
     });
 

@@ -156,7 +156,8 @@ export const emulatesTouch = (browser) =>
     browser.kind === 'chromium' || (browser.kind === 'firefox' && browser.coarsePointer === true);
 
 // Draws `page` as a touch screen does where the browser's pointer cannot be made coarse:
-// the page's rules for a coarse pointer switched on, as the media query would.
+// the page's rules for a coarse pointer switched on, as the media query would, each with
+// the rest of its query (a tablet's width, a short screen's height).
 export async function drawAsOnTouchScreen(browser, page) {
     if (emulatesTouch(browser)) return;
     await page.evaluate(() => {
@@ -166,7 +167,10 @@ export async function drawAsOnTouchScreen(browser, page) {
                     rule instanceof CSSMediaRule &&
                     rule.media.mediaText.includes('pointer: coarse')
                 )
-                    rule.media.mediaText = 'all';
+                    rule.media.mediaText = rule.media.mediaText.replace(
+                        /\(pointer: coarse\)/,
+                        'all',
+                    );
     });
 }
 

@@ -1,8 +1,8 @@
 import { touchViewport } from './harness.mjs';
 
-// The screens a phone's, a tablet's and a zoomed phone's page is tried at, for every test
-// of the page on a touch screen: [name, width, height, zoom], the screen's size in CSS px
-// at 100 % and the browser's zoom.
+// The screens a phone's, a tablet's and a zoomed phone's page is tried at, and a phone's
+// with its keyboard up, for every test of the page on a touch screen: [name, width,
+// height, zoom], the screen's size in CSS px at 100 % and the browser's zoom.
 export const touchScreens = [
     ['280x653', 280, 653, 1],
     ['320x568', 320, 568, 1],
@@ -12,7 +12,12 @@ export const touchScreens = [
     ['568x320', 568, 320, 1],
     ['844x390', 844, 390, 1],
     ['768x1024', 768, 1024, 1],
+    ['1024x768', 1024, 768, 1],
     ['390x844-zoom200', 390, 844, 2],
+    // What the page keeps of a phone's screen with the on-screen keyboard up, upright and on
+    // its side.
+    ['390x450-keyboard', 390, 450, 1],
+    ['844x190-keyboard', 844, 190, 1],
 ];
 
 // The viewport a touch screen gives its page: at a zoom of z the page lays itself out in a
