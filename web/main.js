@@ -121,6 +121,7 @@ function showFailure(error) {
     const message = failures.getElementById(canRetry ? 'LoadFailed' : 'TooOld');
     const hadFocus = document.activeElement === button1;
     label5.replaceChildren(...message.cloneNode(true).childNodes);
+    label5.classList.remove('Copyable'); // no answer to copy, nor to fit
     button1.disabled = true;
     const retry = element('Retry');
     retry?.addEventListener('click', () => {
@@ -220,12 +221,13 @@ function press() {
             switch (outcome.kind) {
                 case 'answer':
                     label5.textContent = outcome.label5;
-                    fitAnswer();
-                    // On a touch screen the system's Copy takes it (vessmar.css).
+                    // On a touch screen the system's Copy takes it, and it stays on one line
+                    // (vessmar.css).
                     label5.classList.toggle(
                         'Copyable',
                         calc.copyCommandEnabled(label5.textContent),
                     );
+                    fitAnswer();
                     announce(outcome.announcement);
                     return null;
                 case 'orderBox':
@@ -312,8 +314,9 @@ for (const id of Object.keys(rules.focus)) {
 // the rules; where it cannot fit even then, it breaks before its exponent, where the module
 // says (the class Breaks, its exponent a span of its own); what is still too wide (a number
 // without an exponent, or the digits before it) scrolls within its line (the class
-// Scrolls), never the page. Fitted again when the line's width or the
-// text size changes. A desktop with a mouse keeps the desktop's label as it is.
+// Scrolls), never the page. Fitted again when the line's width or the text size changes.
+// A desktop with a mouse keeps the desktop's label as it is; what Label5 says in place of
+// an answer is no answer (not Copyable) and wraps as any label.
 const answerLine = label5.parentElement;
 // Whether the window is laid out for a finger: the style sheet's rules for a coarse
 // pointer say so (--touch-layout), so that this script follows the layout the page shows.
@@ -329,8 +332,7 @@ function fitAnswer() {
         if (label5.querySelector('.Exponent') !== null) label5.textContent = answer;
     }
     fittedTo = `${answerLine.clientWidth} ${getComputedStyle(document.documentElement).fontSize}`;
-    if (!laidOutForTouch() || calc === null || !calc.copyCommandEnabled(answer)) return;
-    if (label5.firstElementChild !== null) return; // the failure and its retry
+    if (!laidOutForTouch() || !label5.classList.contains('Copyable')) return;
     const room = answerLine.clientWidth;
     const text = document.createRange();
     text.selectNodeContents(label5);
