@@ -504,8 +504,12 @@ def walk(session, window, speech, opened):
     answer = re.escape(answer_caption) + r" .+"
 
     # The refusal hint: its title, then its line.
-    hint = (re.escape(layout.texts["refusalHintTitle"]) + r"\s+"
-            + re.escape(layout.texts["refusalHintBody"].rstrip(".")) + r"\.?")
+    hint = (
+        re.escape(layout.texts["refusalHintTitle"])
+        + r"\s+"
+        + re.escape(layout.texts["refusalHintBody"].rstrip("."))
+        + r"\.?"
+    )
 
     def said_answer(value):
         return re.escape(answer_caption) + " " + value + r"\.?"

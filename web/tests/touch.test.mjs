@@ -328,7 +328,9 @@ function checkAnswers(seen, name, layoutFont, least, t) {
             assert.equal(one.lines, 1, `${where}: a number without an exponent broken`);
             assert.ok(one.scrolls && one.inside, `${where}: neither fits nor scrolls in its line`);
         }
-        t.diagnostic(`${where}: ${one.breaks ? 'breaks before E' : ''}${one.scrolls ? ' scrolls in its line' : ''}`);
+        t.diagnostic(
+            `${where}: ${one.breaks ? 'breaks before E' : ''}${one.scrolls ? ' scrolls in its line' : ''}`,
+        );
     }
 }
 
@@ -339,7 +341,9 @@ async function checkHint(page, name, { texts }) {
     await page.keyboard.type('a');
     const seen = await page.evaluate(() => {
         const rect = (id) => {
-            const { left, right, top, bottom } = document.getElementById(id).getBoundingClientRect();
+            const { left, right, top, bottom } = document
+                .getElementById(id)
+                .getBoundingClientRect();
             return { left, right, top, bottom };
         };
         const hint = document.getElementById('Hint');
@@ -360,7 +364,10 @@ async function checkHint(page, name, { texts }) {
     );
     for (const [id, r] of seen.targets) {
         const apart =
-            hint.left >= r.right || hint.right <= r.left || hint.top >= r.bottom || hint.bottom <= r.top;
+            hint.left >= r.right ||
+            hint.right <= r.left ||
+            hint.top >= r.bottom ||
+            hint.bottom <= r.top;
         assert.ok(apart, `${name}: the hint over ${id}`);
     }
 }
