@@ -1,6 +1,6 @@
 // The calculation module's loader, an ES module: instantiates vessmar.wasm (beside this
 // file; index.html preloads it) and wraps its plain exports (web/binding.cpp says how
-// texts cross) into the three calls the page makes:
+// texts cross) into the calls the page makes:
 //   press(n, k, decimalSymbol) -> { kind, label5, announcement, boxText }
 //       kind "answer", "orderBox", "nothing" or "errorBox"; the texts a kind does not
 //       name are empty; decimalSymbol a string, null when the browser gave none, or a
