@@ -7,6 +7,8 @@ set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensurePackages "$WEB_PACKAGES"
+# terser, which minifies the page's scripts, as tools/minify/package-lock.json pins it.
+ensureNodePackages tools/minify
 
 site=${1:-build-web/site}
 # The preset "web" (CMakePresets.json) builds into build-web/build/. A folder configured
