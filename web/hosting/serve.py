@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Serves the page's site on http://127.0.0.1:8000/ as a host should. Python's standard
 library only.
-    serve.py [--idle SECONDS] [--connections N] <site folder> [port]
+    serve.py [--idle SECONDS] [--headers SECONDS] [--lifetime SECONDS] [--connections N]
+             <site folder> [port]
         port: 8000 by default, 0 for any free one (printed on start);
         --idle: a connection that sends nothing for this long is closed (default 10);
+        --headers: a request's line and headers must all have arrived this long after
+        the server began to wait for them, or the connection is closed (default 10);
+        --lifetime: a connection is closed after the first answer this long after it
+        opened, and while it waits for a request past then (default 60);
         --connections: at most this many connections at once (default 32); one more is
         answered 503 and closed.
 
@@ -21,15 +26,20 @@ What it does, and what a host must do too:
     text that is not UTF-8, a control character (NUL included), a backslash, or ".." above
     the site's folder;
   - no folder listings, no hidden files (a name starting with "." or "_", _headers
-    included), and nothing whose real path, symlinks resolved, is outside the site's
-    folder: all 404."""
+    included, in the path asked for or in the real path, symlinks resolved), nothing
+    whose real path is outside the site's folder, and no file asked for as a folder
+    (/sw.js/): all 404;
+  - a connection that sends a request's headers slowly, or stays open long, is closed,
+    so that a few slow clients cannot hold every connection the server takes."""
 import argparse
 import gzip
 import hashlib
 import http.server
+import io
 import pathlib
 import re
 import threading
+import time
 import urllib.parse
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -107,15 +117,52 @@ def normalisePath(target):
     return "/" + "/".join(parts) + ("/" if folder and parts else "")
 
 
+class DeadlineReader(io.RawIOBase):
+    """The connection's socket as read by the handler: each read waits at most the idle
+    time, and none goes past the handler's deadline (`deadline`, a time.monotonic(), or
+    None), after which a read raises TimeoutError, which closes the connection."""
+
+    def __init__(self, handler):
+        super().__init__()
+        self.handler = handler
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        handler = self.handler
+        wait = handler.server.idleSeconds
+        if handler.deadline is not None:
+            wait = min(wait, handler.deadline - time.monotonic())
+            if wait <= 0:
+                raise TimeoutError("the request's headers came too slowly")
+        socket = handler.connection
+        socket.settimeout(wait)
+        try:
+            return socket.recv_into(buffer)
+        finally:
+            socket.settimeout(handler.server.idleSeconds)  # for the answer's writes
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     server_version = "vessmar-serve"
     protocol_version = "HTTP/1.1"  # keeps connections open between requests
     rules = readHeaders(HERE / "_headers")
     path_ = None  # the normalised path, once read
+    deadline = None  # when the request's headers must have arrived, while they are read
 
     def setup(self):
         self.timeout = self.server.idleSeconds  # each read and write on the connection
         super().setup()
+        self.closesAt = time.monotonic() + self.server.lifetimeSeconds
+        self.rfile = io.BufferedReader(DeadlineReader(self))
+
+    def handle_one_request(self):
+        # A request's line and headers arrive whole by the deadline, or the connection is
+        # closed (a client that sends a line now and then holds a connection no longer);
+        # one past its lifetime is not kept waiting for another request.
+        self.deadline = min(time.monotonic() + self.server.headerSeconds, self.closesAt)
+        super().handle_one_request()
 
     def end_headers(self):
         # The headers of the request's path; a path that could not be read gets those of
@@ -124,6 +171,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if matches(pattern, self.path_) if self.path_ else pattern == "/*":
                 for name, value in headers:
                     self.send_header(name, value)
+        # A connection past its lifetime ends with this answer.
+        if time.monotonic() >= self.closesAt and not self.close_connection:
+            self.send_header("Connection", "close")
         super().end_headers()
 
     def log_message(self, format, *args):
@@ -137,6 +187,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.serve(body=True)
 
     def serve(self, body):
+        self.deadline = None  # the headers are in
         self.path_ = None
         try:
             path = normalisePath(self.path)
@@ -155,7 +206,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_error(404)
                 return
             self.send_response(301)
-            self.send_header("Location", path + "/")
+            # Percent-encoded: a header is Latin-1, the folder's name may be any text.
+            self.send_header("Location", urllib.parse.quote(path + "/"))
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
@@ -216,13 +268,29 @@ def notModified(ifNoneMatch, digest):
     return any(tag.removeprefix("W/") in own for tag in tags)
 
 
+def hidden(names):
+    """Whether any of a path's names is never served: "." or "_" first (.git, _headers)."""
+    return any(name.startswith((".", "_")) for name in names)
+
+
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     request_queue_size = 128  # connections waiting to be taken (and answered 503 if over)
 
-    def __init__(self, address, site, idleSeconds=10.0, connections=32, quiet=False):
+    def __init__(
+        self,
+        address,
+        site,
+        idleSeconds=10.0,
+        connections=32,
+        quiet=False,
+        headerSeconds=10.0,
+        lifetimeSeconds=60.0,
+    ):
         self.root = pathlib.Path(site).resolve(strict=True)
         self.idleSeconds = idleSeconds
+        self.headerSeconds = headerSeconds
+        self.lifetimeSeconds = lifetimeSeconds
         self.quiet = quiet
         self.slots = threading.BoundedSemaphore(connections)
         self.zipLock = threading.Lock()
@@ -231,15 +299,16 @@ class Server(http.server.ThreadingHTTPServer):
 
     def find(self, path):
         """The file or folder at a normalised path, its symlinks resolved, or None when it
-        does not exist, is hidden, or is outside the site's folder."""
+        does not exist, is hidden (as asked for or as resolved), is outside the site's
+        folder, or is a file asked for as a folder (a path ending in "/")."""
         parts = [part for part in path.split("/") if part]
-        if any(part.startswith((".", "_")) for part in parts):
+        if hidden(parts):
             return None
         if not parts or path.endswith("/"):
             parts.append("index.html")
         try:
             file = self.root.joinpath(*parts).resolve(strict=True)
-        except (OSError, RuntimeError):  # missing, a symlink loop
+        except (OSError, RuntimeError):  # missing, a symlink loop, a file as a folder
             file = None
         if file is None and path.endswith("/") and path != "/":
             # A folder without its page: found as the folder, which is not listed.
@@ -247,7 +316,12 @@ class Server(http.server.ThreadingHTTPServer):
                 file = self.root.joinpath(*parts[:-1]).resolve(strict=True)
             except (OSError, RuntimeError):
                 return None
+            if not file.is_dir():  # /sw.js/ is not sw.js
+                return None
+        # A symlink inside the site to a hidden name (.git, _headers) is hidden too.
         if file is None or not file.is_relative_to(self.root):
+            return None
+        if hidden(file.relative_to(self.root).parts):
             return None
         return file if file.is_file() or file.is_dir() else None
 
@@ -294,11 +368,19 @@ def main():
     parser.add_argument("site")
     parser.add_argument("port", nargs="?", type=int, default=8000)
     parser.add_argument("--idle", type=float, default=10.0)
+    parser.add_argument("--headers", type=float, default=10.0)
+    parser.add_argument("--lifetime", type=float, default=60.0)
     parser.add_argument("--connections", type=int, default=32)
     parser.add_argument("--quiet", action="store_true", help="no line for each request")
     options = parser.parse_args()
     server = Server(
-        ("127.0.0.1", options.port), options.site, options.idle, options.connections, options.quiet
+        ("127.0.0.1", options.port),
+        options.site,
+        options.idle,
+        options.connections,
+        options.quiet,
+        options.headers,
+        options.lifetime,
     )
     # The port as bound (port 0 takes a free one).
     print(

@@ -17,6 +17,8 @@ import unittest
 
 SERVE = pathlib.Path(__file__).resolve().with_name("serve.py")
 IDLE = 1.0  # seconds: serve.py's --idle for these tests
+HEADERS = 2.0  # seconds: its --headers
+LIFETIME = 3.0  # seconds: its --lifetime
 CONNECTIONS = 4  # serve.py's --connections for these tests
 
 FILES = {
@@ -31,8 +33,10 @@ FILES = {
     "sw.js": b"// worker\n" * 100,
     "_headers": b"/*\n  X-Secret: yes\n",
     ".hidden": b"hidden\n",
+    ".git/config": b"[core]\n",
     "plain/a.txt": b"a\n",  # a folder without a page
     "paged/index.html": b"<!DOCTYPE html><title>paged</title>",
+    "ж mapp?/index.html": b"<!DOCTYPE html><title>named</title>",  # not Latin-1
 }
 
 
@@ -53,6 +57,10 @@ class Served(unittest.TestCase):
         (cls.site / "secret.txt").symlink_to(outside / "secret.txt")
         (cls.site / "elsewhere").symlink_to(outside, target_is_directory=True)
         (cls.site / "alias.js").symlink_to("main.js")  # inside: served
+        # Inside, to hidden names: not served.
+        (cls.site / "git").symlink_to(".git", target_is_directory=True)
+        (cls.site / "headers.txt").symlink_to("_headers")
+        (cls.site / "shown.txt").symlink_to(".hidden")
         cls.process = subprocess.Popen(
             [
                 sys.executable,
@@ -60,6 +68,10 @@ class Served(unittest.TestCase):
                 "--quiet",
                 "--idle",
                 str(IDLE),
+                "--headers",
+                str(HEADERS),
+                "--lifetime",
+                str(LIFETIME),
                 "--connections",
                 str(CONNECTIONS),
                 str(cls.site),
@@ -313,6 +325,16 @@ class Served(unittest.TestCase):
             ("/_headers", 404),
             ("/.hidden", 404),
             ("/plain/../_headers", 404),
+            ("/.git/config", 404),
+            ("/git/config", 404),
+            ("/headers.txt", 404),
+            ("/shown.txt", 404),
+            # A file asked for as a folder.
+            ("/sw.js/", 404),
+            ("/index.html/", 404),
+            ("/main.js/.", 404),
+            ("/alias.js/", 404),
+            ("/plain/a.txt/", 404),
         ]
         for path, expected in cases:
             with self.subTest(path=path):
@@ -320,9 +342,14 @@ class Served(unittest.TestCase):
                 self.assertEqual(status, expected)
                 self.assertNotIn(b"secret", body)
                 self.assertNotIn(b"a.txt", body)
-        # A folder with a page is answered at its address with a "/".
-        status, headers, _ = self.request("/paged")
-        self.assertEqual((status, headers["location"]), (301, "/paged/"))
+                self.assertNotIn(b"[core]", body)
+                self.assertNotIn(b"X-Secret", body)
+        # A folder with a page is answered at its address with a "/", percent-encoded.
+        for path, location in [("/paged", "/paged/"), ("/%D0%B6%20mapp%3F", "/%D0%B6%20mapp%3F/")]:
+            with self.subTest(path=path):
+                status, headers, _ = self.request(path)
+                self.assertEqual((status, headers["location"]), (301, location))
+                self.assertEqual(self.request(location)[0], 200)
 
     def test_idleConnectionsClosed(self):
         # A connection that sends nothing, one that stops halfway through its request, and
@@ -356,6 +383,72 @@ class Served(unittest.TestCase):
             for s in held:
                 s.close()
         self.waitForSlot()
+
+    def test_slowHeadersClosed(self):
+        # CONNECTIONS connections that each send a header line well within --idle hold
+        # every slot, but only until --headers after they began: each is closed then, and
+        # requests are answered again.
+        self.waitForSlot()
+        held = []
+        try:
+            start = time.monotonic()
+            for _ in range(CONNECTIONS):
+                s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+                s.sendall(b"GET / HTTP/1.1\r\n")
+                held.append(s)
+            closedAfter = {}
+            while len(closedAfter) < len(held) and time.monotonic() - start < HEADERS + 3:
+                time.sleep(IDLE / 4)
+                for i, s in enumerate(held):
+                    if i in closedAfter:
+                        continue
+                    try:
+                        s.sendall(b"X-Slow: 1\r\n")
+                        s.setblocking(False)
+                        try:
+                            closed = s.recv(1) == b""
+                        except BlockingIOError:
+                            closed = False
+                        finally:
+                            s.setblocking(True)
+                    except OSError:  # reset by the server
+                        closed = True
+                    if closed:
+                        closedAfter[i] = time.monotonic() - start
+                if time.monotonic() - start < HEADERS * 0.75 and not closedAfter:
+                    answer = self.raw(b"GET / HTTP/1.1\r\nHost: x\r\n\r\n", timeout=2)
+                    self.assertTrue(answer.startswith(b"HTTP/1.1 503 "), "every slot held")
+            self.assertEqual(len(closedAfter), len(held), "every slow connection closed")
+            for waited in closedAfter.values():
+                self.assertGreaterEqual(waited, HEADERS * 0.9)
+                self.assertLess(waited, HEADERS + 2)
+        finally:
+            for s in held:
+                s.close()
+        self.waitForSlot()
+
+    def test_connectionLifetime(self):
+        # A connection that keeps asking is answered until --lifetime, then closed: after
+        # an answer that says so, or while it waits for the next request (which a client
+        # sends again on a new connection, as after any keep-alive connection closed).
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=5)
+        try:
+            start = time.monotonic()
+            while True:
+                try:
+                    connection.request("GET", "/main.js")
+                    response = connection.getresponse()
+                except (http.client.RemoteDisconnected, ConnectionError):
+                    break
+                response.read()
+                self.assertEqual(response.status, 200)
+                if response.getheader("Connection") == "close":
+                    break
+                self.assertLess(time.monotonic() - start, LIFETIME + 1, "never closed")
+                time.sleep(IDLE / 4)
+            self.assertGreaterEqual(time.monotonic() - start, LIFETIME * 0.9)
+        finally:
+            connection.close()
 
 
 if __name__ == "__main__":
