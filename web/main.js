@@ -6,23 +6,38 @@
 // must hold before the module has loaded (keys, typing), as data the page generator wrote
 // into the page. This script only wires the page's events to them.
 
-import loadCalculation from './vessmar.js';
-
 // The calculation module, fetched while the window paints (index.html preloads it and its
-// loader) and instantiated before anything else here: it compiles off the main thread
-// while the rest of the script runs, and on a slow phone its compiling is what the first
-// answer waits for longest. Until it is ready, presses wait. A start that fails is
-// reported by showFailure, whose retry starts it again.
+// loader) and compiled before anything else here: it compiles off the main thread while
+// the rest of the script runs, and on a slow phone its compiling is what the first answer
+// waits for longest. Its loader (vessmar.js) is imported here rather than by an import
+// statement, so that a loader that is missing or broken is reported as a module that
+// cannot start is, where a failed import statement would stop this script before it ran.
+// Until the module is ready, presses wait. A start that fails is reported by showFailure,
+// whose retry starts it again.
 let calc = null;
 let calcReady = null;
+let loaderFailures = 0;
 function startCalculation() {
     calcReady = (async () => {
         // The page needs both; without them it would start and then fail at a press.
         if (!hasWebAssemblyAndDialog()) {
             throw new Error('this browser has no WebAssembly or no <dialog>');
         }
+        // As the loader would fetch it, so that the preloaded response is taken.
+        const compiled = WebAssembly.compileStreaming(
+            fetch(new URL('vessmar.wasm', import.meta.url), { credentials: 'same-origin' }),
+        );
+        // A failure is reported by the loader, which takes it; or the loader failed first.
+        compiled.catch(() => {});
+        // The browser keeps a failed import for its address: a retry asks under another.
+        const loader = await import(
+            loaderFailures === 0 ? './vessmar.js' : `./vessmar.js?retry=${loaderFailures}`
+        ).catch((error) => {
+            ++loaderFailures;
+            throw error;
+        });
         const moduleInterface = document.getElementById('Form2').dataset.module;
-        calc = await loadCalculation(JSON.parse(moduleInterface));
+        calc = await loader.default(JSON.parse(moduleInterface), compiled);
         return calc;
     })();
     // On a later microtask than this script's run, so with everything it uses declared.

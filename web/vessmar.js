@@ -10,13 +10,15 @@
 //   answerBreak(answer) -> where the answer may break when it cannot fit its line (the
 //       index of its exponent, or its length)
 //   pastedText(pasted) -> what a field takes of the pasted text
-// The default export, load(moduleInterface), resolves to an object with these five once the
-// module is ready. `moduleInterface` is the module's numbers as page.json's "module" holds
-// them (web/wasminterface.h, written once there): the slots' numbers, vessmarPress's
+// The default export, load(moduleInterface, compiled), resolves to an object with these five
+// once the module is ready. `moduleInterface` is the module's numbers as page.json's "module"
+// holds them (web/wasminterface.h, written once there): the slots' numbers, vessmarPress's
 // arguments, the outcome kinds' names by their values, and the kind that asks for the
-// decimal symbol.
+// decimal symbol. `compiled` is vessmar.wasm compiled (a promise of its WebAssembly.Module:
+// the page starts compiling before this loader has arrived); without it the loader fetches
+// and compiles the module itself.
 
-export default async function load({ slots, symbols, kinds, symbolNeeded }) {
+export default async function load({ slots, symbols, kinds, symbolNeeded }, compiled) {
     const imports = {
         // Memory may grow during a call; every view below is made after the call.
         env: { emscripten_notify_memory_growth() {} },
@@ -27,10 +29,14 @@ export default async function load({ slots, symbols, kinds, symbolNeeded }) {
             },
         },
     };
-    const { instance } = await WebAssembly.instantiateStreaming(
-        fetch(new URL('vessmar.wasm', import.meta.url), { credentials: 'same-origin' }),
-        imports,
-    );
+    const instance = compiled
+        ? await WebAssembly.instantiate(await compiled, imports)
+        : (
+              await WebAssembly.instantiateStreaming(
+                  fetch(new URL('vessmar.wasm', import.meta.url), { credentials: 'same-origin' }),
+                  imports,
+              )
+          ).instance;
     const wasm = instance.exports;
     wasm._initialize();
     const utf16 = new TextDecoder('utf-16le');

@@ -28,7 +28,7 @@ export default [
     },
     // The kill switch, a service worker deployed as sw.js to withdraw the page's worker.
     {
-        files: ['web/sw-kill.js'],
+        files: ['web/hosting/sw-kill.js'],
         languageOptions: { sourceType: 'script', globals: globals.serviceworker },
     },
     // The tests and the benchmark run in node, and hand functions to the browser to run

@@ -36,6 +36,7 @@ import gzip
 import hashlib
 import http.server
 import io
+import json
 import pathlib
 import re
 import threading
@@ -44,19 +45,9 @@ import urllib.parse
 
 HERE = pathlib.Path(__file__).resolve().parent
 
-TYPES = {
-    ".html": "text/html; charset=utf-8",
-    ".css": "text/css; charset=utf-8",
-    ".js": "text/javascript; charset=utf-8",
-    ".mjs": "text/javascript; charset=utf-8",
-    ".json": "application/json",
-    ".txt": "text/plain; charset=utf-8",
-    ".webmanifest": "application/manifest+json",
-    ".svg": "image/svg+xml",
-    ".wasm": "application/wasm",
-    ".png": "image/png",
-    ".ico": "image/x-icon",
-}
+# The type sent for each file name's ending, read by the page tests' server too
+# (web/tests/support/server.mjs).
+TYPES = json.loads((HERE / "types.json").read_text(encoding="utf-8"))
 # The types sent gzip-compressed: text, and the module (about a third of its size). The
 # images are compressed already.
 COMPRESSED = {".html", ".css", ".js", ".mjs", ".json", ".txt", ".webmanifest", ".svg", ".wasm"}

@@ -2,10 +2,11 @@
 // caught half way leaves the user on the version they have, the complete deploy installs
 // and takes over once the page's tab has been left, and the kill switch (sw-kill.js
 // uploaded as sw.js) brings a user stuck on a version back to the server's files in one
-// visit. Two releases, copies of the site as built, each with a script that marks the page
-// with its release and a worker written for its files by the build's own render.py; the
-// second also has a changed page. The test server's folder starts as the first and gets the
-// second's files as a host would.
+// visit, on hosts that let the browser keep the files in its HTTP cache. Two releases,
+// copies of the site as built, each with a script that marks the page with its release and
+// a worker written for its files by the build's own render.py; the second also has a
+// changed page. The test server's folder starts as the first and gets the second's files
+// as a host would.
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -16,10 +17,12 @@ import {
     readdirSync,
     readFileSync,
     rmSync,
+    utimesSync,
     writeFileSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import {
     clickButton1,
     leaveTab,
@@ -33,6 +36,9 @@ import {
     writeWorker,
 } from './support/harness.mjs';
 import { describeEachBrowser } from './support/suite.mjs';
+
+// The kill switch, kept beside the host's _headers, out of the site.
+const killSwitch = fileURLToPath(new URL('../hosting/sw-kill.js', import.meta.url));
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -63,10 +69,12 @@ function releases() {
     edit(next, 'index.html', (text) => text.replace('Vemtra 2022', 'Vemtra 2099'));
     for (const folder of [served, next]) writeWorker(folder);
     mkdirSync(probe);
+    // Its icon its own file: the host's policy allows no other.
     writeFileSync(
         join(probe, 'index.html'),
-        '<!doctype html><link rel="icon" href="data:,"><title>probe</title>',
+        '<!doctype html><link rel="icon" href="icon.svg"><title>probe</title>',
     );
+    copyFileSync(join(siteFolder, 'icon.svg'), join(probe, 'icon.svg'));
     const [nextVersion] = readFileSync(join(next, 'sw.js'), 'utf8').match(/vessmar-[0-9a-f]{16}/);
     return {
         served,
@@ -215,13 +223,43 @@ await describeEachBrowser('deploys', { site: false }, (suite) => {
         }
     });
 
-    it('recovers a user stuck on a version in one visit with the kill switch', async () => {
+    // The kill switch on hosts that let the browser keep the site's files in its HTTP
+    // cache: the withdrawn version's files are there, under the names the new page asks for.
+    const cachingHosts = [
+        // _headers' no-cache for the page and the worker, every other file kept a year.
+        [
+            'a long max-age',
+            {
+                headers: (path) =>
+                    /\/(index\.html|sw\.js)?$/.test(path)
+                        ? {}
+                        : { 'cache-control': 'public, max-age=31536000' },
+            },
+        ],
+        // A plain static server: no Cache-Control, each file's time and no ETag; the first
+        // release's files a month old, which a browser may keep for a tenth of that.
+        ['only Last-Modified', { cacheControl: null, lastModified: true }],
+    ];
+    for (const [host, hosting] of cachingHosts) {
+        it(`recovers a user stuck on a version in one visit with the kill switch (${host})`, () =>
+            killSwitchRecovers(hosting));
+    }
+    async function killSwitchRecovers(hosting) {
         const release = releases();
-        const site = await serveSite(release.folders);
+        const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+        for (const name of readdirSync(release.served)) {
+            utimesSync(join(release.served, name), monthAgo, monthAgo);
+        }
+        const site = await serveSite(release.folders, hosting);
         const app = new URL('/app/', site.url).href;
         try {
-            await withPage(suite.browser, app, async ({ page }) => {
-                await workerActivated(page);
+            await withPage(suite.browser, app, async ({ page: firstTab, context }) => {
+                await workerActivated(firstTab);
+                // The user comes back later, in another tab: the first visit's tab, which
+                // the host's files came to uncontrolled, is gone with what its process held.
+                const returning = await openPage(suite.browser, app, { context });
+                await leaveTab(firstTab);
+                const { page } = returning;
                 // A copy of the site under another path of the origin keeps its cache.
                 const otherCache = `vessmar-${'0'.repeat(16)} ${new URL('/other/', site.url).href}`;
                 await page.evaluate(async (name) => {
@@ -235,10 +273,11 @@ await describeEachBrowser('deploys', { site: false }, (suite) => {
                 assert.deepEqual(await shown(page), first, 'stuck');
                 assert.equal(await checkForUpdate(page), 'none');
 
-                // The kill switch as sw.js; one visit, which the user makes with a stale page:
-                // the worker found at that visit clears the copy's caches, unregisters itself
-                // and reloads the tab from the server.
-                copyFileSync(join(release.served, 'sw-kill.js'), join(release.served, 'sw.js'));
+                // The kill switch as sw.js (it is not in the site; it is kept beside
+                // _headers); one visit, which the user makes with a stale page: the worker
+                // found at that visit clears the copy's caches, refreshes the HTTP cache,
+                // unregisters itself and reloads the tab from the server.
+                copyFileSync(killSwitch, join(release.served, 'sw.js'));
                 const killAt = site.requests.length;
                 // The kill switch may reload the tab before the visit's page has loaded.
                 await page.goto(app, { waitUntil: 'load' }).catch(() => null);
@@ -263,10 +302,10 @@ await describeEachBrowser('deploys', { site: false }, (suite) => {
                         `the kill switch still registered after 30 s (${left})`,
                     );
                 }
+                // The page asked for twice: the kill switch's refresh and the tab's reload.
                 const killRequests = site.requests.slice(killAt);
-                assert.equal(
-                    killRequests.filter((path) => path === '/app/').length,
-                    1,
+                assert.ok(
+                    killRequests.filter((path) => path === '/app/').length <= 2,
                     killRequests.join(),
                 );
                 assert.equal(await page.evaluate(() => window.recovered), true, 'no second reload');
@@ -287,5 +326,5 @@ await describeEachBrowser('deploys', { site: false }, (suite) => {
             await site.stop();
             release.remove();
         }
-    });
+    }
 });

@@ -1,6 +1,6 @@
 // The calculation module in every engine: a press made before it is ready, its memory over
-// many presses, and what the page shows when the module is missing, refused or cut short,
-// when the browser lacks what the page needs, or when no script runs.
+// many presses, and what the page shows when the module or its loader is missing, refused
+// or cut short, when the browser lacks what the page needs, or when no script runs.
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -147,6 +147,14 @@ await describeEachBrowser('the module', (suite) => {
                 'cut-short',
                 (folder) =>
                     cut(folder, 'vessmar.wasm', (bytes) => bytes.subarray(0, bytes.length >> 1)),
+                loadFailed,
+            ],
+            // The module's loader missing, or cut short (a syntax error).
+            ['loader-missing', (folder) => rmSync(join(folder, 'vessmar.js')), loadFailed],
+            [
+                'loader-broken',
+                (folder) =>
+                    cut(folder, 'vessmar.js', (bytes) => bytes.subarray(0, bytes.length >> 1)),
                 loadFailed,
             ],
             [

@@ -1,13 +1,15 @@
-// A static server for the built site on 127.0.0.1 and a free port, with the MIME types a
-// host must send. The tests can hold back the .wasm to see the page before the module is
-// ready, and stop the server to see the page offline.
+// A static server for the built site on 127.0.0.1 and a free port, with the types and the
+// headers a host must send, from the same files as web/hosting/serve.py (the server of
+// scripts/run.sh --web): its table of types (types.json) and the host's headers (_headers).
+// The tests can hold back the .wasm to see the page before the module is ready, choose the
+// caching a host allows, and stop the server to see the page offline.
 import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { extname, isAbsolute, join, relative, resolve as resolvePath } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
@@ -125,28 +127,63 @@ export function writeWorker(folder) {
     execFileSync('python3', [join(web, 'render.py'), 'worker', web, folder, ...files]);
 }
 
-export const mimeTypes = {
-    '.html': 'text/html; charset=utf-8',
-    '.css': 'text/css; charset=utf-8',
-    '.js': 'text/javascript; charset=utf-8',
-    '.mjs': 'text/javascript; charset=utf-8',
-    '.wasm': 'application/wasm',
-    '.webmanifest': 'application/manifest+json',
-    '.png': 'image/png',
-    '.svg': 'image/svg+xml',
-    '.txt': 'text/plain; charset=utf-8',
-};
+const hosting = fileURLToPath(new URL('../../hosting/', import.meta.url));
+
+// The type sent for each file name's ending.
+export const mimeTypes = JSON.parse(readFileSync(join(hosting, 'types.json'), 'utf8'));
+
+// The host's headers as [[path pattern, [[name, value], ...]], ...], from _headers
+// (Netlify's format, as serve.py reads it).
+const hostRules = [];
+for (const line of readFileSync(join(hosting, '_headers'), 'utf8').split('\n')) {
+    if (line.trim() === '' || line.trimStart().startsWith('#')) continue;
+    if (!/^\s/.test(line)) {
+        hostRules.push([line.trim(), []]);
+    } else {
+        const colon = line.indexOf(':');
+        hostRules.at(-1)[1].push([line.slice(0, colon).trim(), line.slice(colon + 1).trim()]);
+    }
+}
+
+// The host's headers for `path` (a path of the site as served at /), lower-case names.
+export function hostHeaders(path) {
+    const headers = {};
+    for (const [pattern, rules] of hostRules) {
+        const hit = pattern.endsWith('*')
+            ? path.startsWith(pattern.slice(0, -1))
+            : path === pattern;
+        if (hit) for (const [name, value] of rules) headers[name.toLowerCase()] = value;
+    }
+    return headers;
+}
+
+// The file at `name` (a decoded path inside `folder`, without its leading "/"), or null when
+// it would be outside the folder ("../site2/", from "/..%2fsite2/").
+function fileInside(folder, name) {
+    const file = resolvePath(folder, `./${name}`);
+    const inside = relative(resolvePath(folder), file);
+    return inside.startsWith('..') || isAbsolute(inside) ? null : file;
+}
 
 // Serves `root`: a folder at /, or an object of folders by the path each is served under
-// ({'/vessmar/': a, '/vessmar-beta/': b}; anything else is 404). Options: `cacheControl`,
-// the Cache-Control of every file (default: revalidated at every use); `headers(path)`,
-// more headers for a path. Returns { url, requests, responses, holdWasm(), releaseWasm(),
+// ({'/vessmar/': a, '/vessmar-beta/': b}; anything else is 404), each answer with the
+// host's headers for its path in its folder (without them: `hostHeaders: false`). Options:
+// `cacheControl`, the Cache-Control of every file in place of the host's (default:
+// revalidated at every use; null: none at all); `headers(path)`, more headers for a path;
+// `lastModified`, each file's time (Last-Modified, If-Modified-Since answered 304) in
+// place of its content's ETag, as a plain static server sends. Returns { url, requests, responses, holdWasm(), releaseWasm(),
 // stop() }: `requests` lists every path asked for, `responses` every file answered
 // ({path, status}); while held, .wasm responses wait for releaseWasm(). With `gzip`, every
 // file is sent gzip-compressed to a browser that takes it, as hosts do.
 export async function serveSite(
     root,
-    { cacheControl = 'no-cache', headers: more, gzip = false } = {},
+    {
+        cacheControl = 'no-cache',
+        headers: more,
+        gzip = false,
+        hostHeaders: withHost = true,
+        lastModified = false,
+    } = {},
 ) {
     const mounts = Object.entries(typeof root === 'string' ? { '/': root } : root);
     const requests = [];
@@ -155,19 +192,22 @@ export async function serveSite(
     let release = () => {};
     const sockets = new Set();
     const server = createServer(async (request, response) => {
-        const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        let path;
+        try {
+            path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        } catch {
+            response.writeHead(400).end();
+            return;
+        }
         requests.push(path);
         const [mount, folder] = mounts.find(([prefix]) => path.startsWith(prefix)) ?? [];
         const inFolder = path.slice(mount?.length ?? 0);
         const name = inFolder === '' || inFolder.endsWith('/') ? `${inFolder}index.html` : inFolder;
-        const file = normalize(join(folder ?? '', name));
-        if (folder !== undefined && !file.startsWith(normalize(folder))) {
-            response.writeHead(403).end();
-            return;
-        }
+        const host = withHost ? hostHeaders(`/${inFolder}`) : {};
+        const file = folder === undefined ? null : fileInside(folder, name);
         let body;
         try {
-            if (folder === undefined) throw new Error('outside every folder');
+            if (file === null) throw new Error('outside every folder');
             body = await readFile(file);
             if (name === 'main.js' && fromWebKit(request)) body = withWebKitProbe(body);
             if (name === 'sw.js' && fromWebKit(request)) {
@@ -175,20 +215,26 @@ export async function serveSite(
                 if (main) body = Buffer.from(withMainDigest(body.toString(), main));
             }
         } catch {
-            response.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
+            response.writeHead(404, { ...host, 'content-type': 'text/plain' }).end('not found');
             return;
         }
         if (extname(file) === '.wasm' && held) await held;
         // By default revalidated at every use, as a static host serves them: an unchanged
         // file costs a 304 without its body.
         const etag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+        const time = lastModified ? (await stat(file)).mtime : null;
         const headers = {
+            ...host,
             'content-type': mimeTypes[extname(file)] ?? 'application/octet-stream',
             'cache-control': cacheControl,
-            etag,
+            ...(lastModified ? { 'last-modified': time.toUTCString() } : { etag }),
             ...more?.(path),
         };
-        const unchanged = request.headers['if-none-match'] === etag;
+        if (headers['cache-control'] === null) delete headers['cache-control'];
+        const since = Date.parse(request.headers['if-modified-since'] ?? '');
+        const unchanged = lastModified
+            ? Math.floor(time.getTime() / 1000) * 1000 <= since
+            : request.headers['if-none-match'] === etag;
         if (gzip && !unchanged && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
             body = gzipSync(body);
             headers['content-encoding'] = 'gzip';
