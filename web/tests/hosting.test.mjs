@@ -5,7 +5,6 @@ import assert from 'node:assert/strict';
 import {
     clickButton1,
     serveAsRunSh,
-    serveSite,
     setFields,
     siteFolder,
     waitForModule,
@@ -40,15 +39,10 @@ await describeEachBrowser('hosting', (suite) => {
                 frame.remove();
                 return reached;
             });
-        // Without the host's headers the page can be framed: the check works.
-        const bare = await serveSite(siteFolder, { hostHeaders: false });
-        try {
-            await withPage(suite.browser, bare.url, async ({ page }) => {
-                assert.equal(await framesItself(page), true, 'framed without the headers');
-            });
-        } finally {
-            await bare.stop();
-        }
+        // Without the headers (the tests' server) the page can be framed: the check works.
+        await withPage(suite.browser, suite.site.url, async ({ page }) => {
+            assert.equal(await framesItself(page), true, 'framed without the headers');
+        });
 
         // WebKit's driver reports no console: its copy of main.js carries the probe.
         const hosted = await serveAsRunSh(siteFolder, { probe: kind === 'webkit' });

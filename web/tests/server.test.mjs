@@ -1,5 +1,5 @@
 // The page tests' own server (support/server.mjs), without a browser: it serves only what
-// is inside its folder, with the types and the host's headers web/hosting/serve.py sends.
+// is inside its folder, with the types (and on request the headers) serve.py sends.
 import { after, before, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -44,8 +44,9 @@ it('serves nothing outside its folder', async () => {
     }
 });
 
-it("sends serve.py's types and the host's headers", async () => {
-    const response = await fetch(`${site.url}vessmar.wasm`);
+it("sends serve.py's types and, when asked, the host's headers", async () => {
+    const hosted = await serveSite(join(work, 'site'), { hostHeaders: true });
+    const response = await fetch(`${hosted.url}vessmar.wasm`).finally(() => hosted.stop());
     assert.equal(response.headers.get('content-type'), 'application/wasm');
     const host = hostHeaders('/vessmar.wasm');
     assert.match(host['content-security-policy'], /frame-ancestors 'none'/);

@@ -1,6 +1,6 @@
-// A static server for the built site on 127.0.0.1 and a free port, with the types and the
-// headers a host must send, from the same files as web/hosting/serve.py (the server of
-// scripts/run.sh --web): its table of types (types.json) and the host's headers (_headers).
+// A static server for the built site on 127.0.0.1 and a free port, with the types a host
+// must send, and on request its headers, from the same files as web/hosting/serve.py (the
+// server of scripts/run.sh --web): its table of types (types.json) and _headers.
 // The tests can hold back the .wasm to see the page before the module is ready, choose the
 // caching a host allows, and stop the server to see the page offline.
 import { execFileSync, spawn } from 'node:child_process';
@@ -166,8 +166,9 @@ function fileInside(folder, name) {
 }
 
 // Serves `root`: a folder at /, or an object of folders by the path each is served under
-// ({'/vessmar/': a, '/vessmar-beta/': b}; anything else is 404), each answer with the
-// host's headers for its path in its folder (without them: `hostHeaders: false`). Options:
+// ({'/vessmar/': a, '/vessmar-beta/': b}; anything else is 404); with `hostHeaders`, each
+// answer with the host's headers for its path in its folder (see docs/web.md for why not
+// by default). Options:
 // `cacheControl`, the Cache-Control of every file in place of the host's (default:
 // revalidated at every use; null: none at all); `headers(path)`, more headers for a path;
 // `lastModified`, each file's time (Last-Modified, If-Modified-Since answered 304) in
@@ -181,7 +182,7 @@ export async function serveSite(
         cacheControl = 'no-cache',
         headers: more,
         gzip = false,
-        hostHeaders: withHost = true,
+        hostHeaders: withHost = false,
         lastModified = false,
     } = {},
 ) {
