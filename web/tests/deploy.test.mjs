@@ -256,10 +256,14 @@ await describeEachBrowser('deploys', { site: false }, (suite) => {
             await withPage(suite.browser, app, async ({ page: firstTab, context }) => {
                 await workerActivated(firstTab);
                 // The user comes back later, in another tab: the first visit's tab, which
-                // the host's files came to uncontrolled, is gone with what its process held.
-                const returning = await openPage(suite.browser, app, { context });
-                await leaveTab(firstTab);
-                const { page } = returning;
+                // the host's files came to uncontrolled, is gone with what its process held
+                // (Chromium's memory cache gave that tab's reload its first main.js). Not in
+                // WebKit, whose driver gives a second window without the Cache API.
+                let page = firstTab;
+                if (suite.kind !== 'webkit') {
+                    page = (await openPage(suite.browser, app, { context })).page;
+                    await leaveTab(firstTab);
+                }
                 // A copy of the site under another path of the origin keeps its cache.
                 const otherCache = `vessmar-${'0'.repeat(16)} ${new URL('/other/', site.url).href}`;
                 await page.evaluate(async (name) => {
