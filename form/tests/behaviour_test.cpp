@@ -43,6 +43,28 @@ PressOutcome pressed(std::u16string_view n, std::u16string_view k, std::u16strin
     return press(n, k, regionalFormat(separator));
 }
 
+// Every row becomes steps that end in what is seen, each expectation comparing something:
+// a row whose replay compared nothing would pass in every front end.
+TEST(BehaviourTable, everyRowIsStepsEndingInWhatIsSeen) {
+    int rows = 0;
+    for (const behaviour::Case &row : behaviour::table().cases) {
+        ++rows;
+        ASSERT_FALSE(row.steps.empty()) << behaviour::where(row.line);
+        EXPECT_EQ(row.steps.back().verb, behaviour::Step::Verb::Expect)
+            << behaviour::where(row.line);
+        for (const behaviour::Step &step : row.steps) {
+            const behaviour::Expected &e = step.expected;
+            if (step.verb != behaviour::Step::Verb::Expect)
+                continue;
+            EXPECT_TRUE(e.focus || e.selection || e.n || e.k || e.label5 || e.label5Unchanged ||
+                        e.box || e.announced || e.clipboard || e.defaultLook || e.hint || e.menu ||
+                        e.windowOpen || e.takesInput)
+                << behaviour::where(row.line);
+        }
+    }
+    EXPECT_GE(rows, 100);
+}
+
 TEST(BehaviourTable, hasRowsOfEveryKind) {
     const behaviour::Table &table = behaviour::table();
     EXPECT_GE(table.presses.size(), 20u);

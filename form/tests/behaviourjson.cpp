@@ -1,13 +1,14 @@
 // Writes the behaviour table (behaviour.tsv, as this library reads it) as JSON, for the
-// page's tests: one object with a list of rows for each kind of row, named as the table
-// names them, each row with its line and its fields by name, texts unescaped, an empty
-// field (unchanged, nothing) as null. A malformed table fails here, naming the line.
+// page's tests: {"cases": [...]}, every row in the table's order as its steps (the
+// vocabulary of behaviourtable.h, each step's verb by its name, its arguments by theirs,
+// texts unescaped), each expectation with only the members it compares. A malformed table
+// fails here, naming the line.
 //   vessmar_behaviour_json OUTPUT
-// Example: the row "key Button1 Enter Button1 yes" on line 70 is, in the list "key",
-// {"line": 70, "focus": "Button1", "chord": "Enter", "key": "Enter", "modifiers":
-// {"shift": false, "ctrl": false, "alt": false, "meta": false}, "focusAfter": "Button1",
-// "pressed": true, "pointer": "fine"}; a touchkey row is in the same list with "pointer":
-// "coarse", as a tap row is in "click".
+// Example: the row "look Button1 Escape yes" on line 190 is {"line": 190, "kind": "look",
+// "pointer": "fine", "steps": [{"verb": "focus", "component": "Button1"}, {"verb": "press",
+// "key": "Escape", "modifiers": {"shift": false, ...}, "way": "OK", "leavesWindow": false},
+// {"verb": "expect", "expected": {"box": {"box": "none"}, "defaultLook": true}}]} (its
+// members in the order of their names).
 #include "form/tests/behaviourtable.h"
 
 #include <nlohmann/json.hpp>
@@ -26,112 +27,127 @@ json text(std::u16string_view value) {
     return narrow(value);
 }
 
-json textOrNull(const std::optional<std::u16string> &value) {
-    return value ? text(*value) : json(nullptr);
-}
-
 json modifiers(Modifiers held) {
     return {{"shift", held.shift}, {"ctrl", held.ctrl}, {"alt", held.alt}, {"meta", held.meta}};
 }
 
 json boxName(Box box) {
-    return box == Box::Order ? json("order") : box == Box::Error ? json("error") : json(nullptr);
+    return box == Box::Order ? "order" : box == Box::Error ? "error" : "none";
+}
+
+json texts(const std::vector<std::u16string> &values) {
+    json out = json::array();
+    for (const std::u16string &value : values)
+        out.push_back(text(value));
+    return out;
+}
+
+json expectedJson(const Expected &expected) {
+    json out = json::object();
+    if (expected.focus)
+        out["focus"] = *expected.focus;
+    if (expected.selection)
+        out["selection"] = text(*expected.selection);
+    if (expected.n)
+        out["n"] = text(*expected.n);
+    if (expected.k)
+        out["k"] = text(*expected.k);
+    if (expected.label5)
+        out["label5"] = text(*expected.label5);
+    if (expected.label5Unchanged)
+        out["label5Unchanged"] = true;
+    if (expected.box) {
+        json &box = out["box"] = {{"box", boxName(expected.box->box)}};
+        if (expected.box->box != Box::None) {
+            if (expected.box->text)
+                box["text"] = text(*expected.box->text);
+            box["caption"] = text(expected.box->caption);
+            box["buttons"] = texts(expected.box->buttons);
+            box["icon"] = expected.box->icon;
+            box["modal"] = expected.box->modal;
+        }
+    }
+    if (expected.announced)
+        out["announced"] = texts(*expected.announced);
+    if (expected.clipboard)
+        out["clipboard"] = text(*expected.clipboard);
+    if (expected.defaultLook)
+        out["defaultLook"] = *expected.defaultLook;
+    if (expected.hint)
+        out["hint"] = text(*expected.hint);
+    if (expected.menu)
+        out["menu"] = {{"items", texts(expected.menu->items)}, {"enabled", expected.menu->enabled}};
+    if (expected.windowOpen)
+        out["windowOpen"] = *expected.windowOpen;
+    if (expected.takesInput)
+        out["takesInput"] = *expected.takesInput;
+    return out;
+}
+
+json stepJson(const Step &step) {
+    using Verb = Step::Verb;
+    json out = {{"verb", verbName(step.verb)}};
+    switch (step.verb) {
+    case Verb::NewWindow:
+    case Verb::HideHint:
+    case Verb::Forget:
+    case Verb::Paste:
+    case Verb::CopyByMenu:
+        break;
+    case Verb::Separator:
+        out["separator"] = text(step.text);
+        break;
+    case Verb::SetFields:
+        out["n"] = text(step.text);
+        out["k"] = text(step.text2);
+        break;
+    case Verb::SetText:
+        out["field"] = step.component;
+        out["text"] = text(step.text);
+        break;
+    case Verb::SetLabel5:
+    case Verb::Clipboard:
+    case Verb::Type:
+        out["text"] = text(step.text);
+        break;
+    case Verb::Focus:
+    case Verb::Tap:
+        out["component"] = step.component;
+        break;
+    case Verb::Select:
+        out["field"] = step.component;
+        out["from"] = step.from;
+        out["to"] = step.to;
+        break;
+    case Verb::Press:
+        out["key"] = keyName(step.key);
+        out["modifiers"] = modifiers(step.modifiers);
+        out["way"] = closeWayName(step.way);
+        out["leavesWindow"] = step.leavesWindow;
+        break;
+    case Verb::Click:
+        out["component"] = step.component;
+        out["way"] = closeWayName(step.way);
+        break;
+    case Verb::Expect:
+        out["expected"] = expectedJson(step.expected);
+        break;
+    }
+    return out;
 }
 
 json tableJson(const Table &table) {
-    json out = json::object();
-    auto &presses = out["press"] = json::array();
-    for (const Press &row : table.presses)
-        presses.push_back({{"line", row.line},
-                           {"separator", text(row.separator)},
-                           {"n", text(row.n)},
-                           {"k", text(row.k)},
-                           {"label5", textOrNull(row.label5)},
-                           {"box", boxName(row.box)},
-                           {"boxText", row.box == Box::None ? json(nullptr) : text(row.boxText)},
-                           {"announced", textOrNull(row.announced)}});
-    auto &keys = out["key"] = json::array();
-    for (const KeyStroke &row : table.keys)
-        keys.push_back({{"line", row.line},
-                        {"focus", row.focus},
-                        {"chord", row.chord},
-                        {"key", keyName(row.key)},
-                        {"modifiers", modifiers(row.modifiers)},
-                        {"focusAfter", row.focusAfter},
-                        {"pressed", row.pressed},
-                        {"pointer", pointerName(row.pointer)}});
-    auto &typing = out["type"] = json::array();
-    for (const Typing &row : table.typing)
-        typing.push_back({{"line", row.line},
-                          {"field", row.field},
-                          {"before", text(row.before)},
-                          {"typed", text(row.typed)},
-                          {"after", text(row.after)},
-                          {"hint", row.hint}});
-    auto &pastes = out["paste"] = json::array();
-    for (const Paste &row : table.pastes)
-        pastes.push_back({{"line", row.line},
-                          {"field", row.field},
-                          {"before", text(row.before)},
-                          {"pasted", text(row.pasted)},
-                          {"after", text(row.after)}});
-    auto &copies = out["copy"] = json::array();
-    for (const Copy &row : table.copies)
-        copies.push_back({{"line", row.line},
-                          {"n", textOrNull(row.n)},
-                          {"k", textOrNull(row.k)},
-                          {"offered", row.offered},
-                          {"copied", textOrNull(row.copied)}});
-    auto &starts = out["start"] = json::array();
-    for (const Start &row : table.starts)
-        starts.push_back({{"line", row.line},
-                          {"focus", row.focus},
-                          {"selected", text(row.selected)},
-                          {"n", text(row.n)},
-                          {"k", text(row.k)},
-                          {"label5", text(row.label5)},
-                          {"default", row.defaultLook}});
-    auto &clicks = out["click"] = json::array();
-    for (const Click &row : table.clicks)
-        clicks.push_back({{"line", row.line},
-                          {"focus", row.focus},
-                          {"component", row.component},
-                          {"focusAfter", row.focusAfter},
-                          {"selected", text(row.selected)},
-                          {"pointer", pointerName(row.pointer)}});
-    auto &looks = out["look"] = json::array();
-    for (const Look &row : table.looks)
-        looks.push_back({{"line", row.line},
-                         {"focus", row.focus},
-                         {"chord", row.chord},
-                         {"key", keyName(row.key)},
-                         {"modifiers", modifiers(row.modifiers)},
-                         {"default", row.defaultLook}});
-    auto &closings = out["close"] = json::array();
-    for (const Closing &row : table.closings)
-        closings.push_back({{"line", row.line},
-                            {"n", text(row.n)},
-                            {"k", text(row.k)},
-                            {"box", boxName(row.box)},
-                            {"way", closeWayName(row.way)}});
-    auto &fieldCopies = out["fieldcopy"] = json::array();
-    for (const FieldCopy &row : table.fieldCopies)
-        fieldCopies.push_back({{"line", row.line},
-                               {"field", row.field},
-                               {"text", text(row.text)},
-                               {"from", row.from},
-                               {"to", row.to},
-                               {"copied", text(row.copied)}});
-    auto &changes = out["region"] = json::array();
-    for (const RegionalChange &row : table.regionalChanges)
-        changes.push_back({{"line", row.line},
-                           {"n", text(row.n)},
-                           {"k", text(row.k)},
-                           {"from", text(row.from)},
-                           {"to", text(row.to)},
-                           {"before", text(row.before)},
-                           {"after", text(row.after)}});
-    return out;
+    json cases = json::array();
+    for (const Case &row : table.cases) {
+        json steps = json::array();
+        for (const Step &step : row.steps)
+            steps.push_back(stepJson(step));
+        cases.push_back({{"line", row.line},
+                         {"kind", row.kind},
+                         {"pointer", pointerName(row.pointer)},
+                         {"steps", steps}});
+    }
+    return {{"cases", cases}};
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // One replay of the behaviour table for every desktop front end: a driver that a front
 // end's test writes for its real window (what a user does, and what can be read back), and
-// the comparisons of each kind of row, written once. A front end's test runs each row as a
-// case of its own and reports the row's failures, so that every failing row is seen.
+// the interpreter of the rows' steps (behaviourtable.h) with its one comparison of what is
+// seen with what a row expects. A front end's test runs each row as a case of its own and
+// reports the row's failures, so that every failing row is seen.
 //
-// Example, in a front end's test: for each row of table().keys,
+// Example, in a front end's test: for each row of table().cases,
 //     const Result result = replay(row, driver);
 //     EXPECT_TRUE(result.failures.empty()) << join(result.failures);
 #pragma once
@@ -105,26 +106,13 @@ struct Result {
     std::string skipped;
 };
 
-// Each row replayed on `driver` and compared with the table. Rows of a kind run one
-// after another in one window, in the table's order (a press row's "unchanged" is the
-// row before's answer). Rows for a coarse pointer (touchkey, tap) are skipped, saying why:
-// a desktop window has a mouse.
-Result replay(const Press &row, Driver &driver);
-Result replay(const KeyStroke &row, Driver &driver);
-Result replay(const Typing &row, Driver &driver);
-Result replay(const Paste &row, Driver &driver);
-Result replay(const Copy &row, Driver &driver);
-Result replay(const Start &row, Driver &driver);
-Result replay(const Click &row, Driver &driver);
-Result replay(const Look &row, Driver &driver);
-Result replay(const Closing &row, Driver &driver);
-Result replay(const FieldCopy &row, Driver &driver);
-Result replay(const RegionalChange &row, Driver &driver);
+// A row's steps carried out on `driver`, each expectation compared with what the driver
+// then sees. Rows of a kind run one after another in one window, in the table's order.
+// Rows for a coarse pointer (touchkey, tap) are skipped, saying why: a desktop window has
+// a mouse; so is a row that closes a box a way the driver cannot (`cannotClose`).
+Result replay(const Case &row, Driver &driver);
 
 // The failures one a line, each after the row's place: "behaviour.tsv:58: Label5 ...".
 std::string report(int line, const Result &result);
-
-// What the clipboard holds before each copy: a copy that copies nothing leaves it.
-inline constexpr std::u16string_view untouched = u"(nothing copied)";
 
 } // namespace vessmar::behaviour

@@ -6,6 +6,7 @@
 #include "form/keys.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -115,7 +116,95 @@ struct RegionalChange {
     std::u16string n, k, from, to, before, after;
 };
 
+// Each row as a replay runs it: what a user does, in a small vocabulary of steps, and what
+// is then seen. The reader writes every row so, filling in what the table's header fixes
+// (the fields' texts a kind starts from, the tab stops, the boxes' caption and button), so
+// that a replay is an interpreter of the steps and one comparison of what it sees with what
+// the row expects: a new kind of row made of these steps needs no replay of its own.
+
+// What is seen: each member that holds a value is compared, the others are not looked at.
+struct Expected {
+    // The box the last click or key opened (Box::None: none opened): its text (when given),
+    // caption, buttons, icon and whether it is modal; the step closed it the way it asked.
+    struct OpenedBox {
+        Box box = Box::None;
+        std::optional<std::u16string> text;
+        std::u16string caption;
+        std::vector<std::u16string> buttons;
+        bool icon = false;
+        bool modal = false; // the main window takes no input while it is open
+    };
+    // The answer label's menu as it opened: its items, each enabled or greyed.
+    struct Menu {
+        std::vector<std::u16string> items;
+        std::vector<bool> enabled;
+    };
+
+    std::optional<std::string> focus;        // the component with the focus
+    std::optional<std::u16string> selection; // the selected text in the focused field
+    std::optional<std::u16string> n, k;      // Edit1's and Edit2's texts
+    std::optional<std::u16string> label5;    // Label5's caption
+    bool label5Unchanged = false;            // Label5's caption as when the row began
+    std::optional<OpenedBox> box;
+    std::optional<std::vector<std::u16string>> announced; // handed to the screen reader
+    std::optional<std::u16string> clipboard;
+    std::optional<bool> defaultLook; // Button1 drawn as the default button
+    // The refusal hint: "" for none shown, else it shows with this text.
+    std::optional<std::u16string> hint;
+    std::optional<Menu> menu;       // the menu the last copyByMenu step opened
+    std::optional<bool> windowOpen; // the main window still open
+    std::optional<bool> takesInput; // the main window takes input (no box open)
+};
+
+// One step of a replay.
+struct Step {
+    enum class Verb {
+        NewWindow,  // a new main window, as the program starts it
+        Separator,  // the user's decimal separator becomes `text`, the program is told
+        SetFields,  // Edit1 holds `text`, Edit2 `text2` (set, not typed)
+        SetText,    // the field `component` holds `text`
+        SetLabel5,  // Label5 shows `text`
+        Focus,      // `component` gets the focus (and has it before the next step)
+        Select,     // the code units from `from` up to `to` of the field `component` selected
+        Clipboard,  // the clipboard holds `text`
+        HideHint,   // no refusal hint shows
+        Forget,     // what the screen reader was handed is forgotten
+        Press,      // the chord `key` with `modifiers` on the focused component
+        Click,      // a left click in the middle of `component`
+        Tap,        // a tap with a finger in the middle of `component`
+        Type,       // `text` typed into the focused field, one character at a time
+        Paste,      // the clipboard pasted into the focused field by its paste key
+        CopyByMenu, // the answer's menu opened, "Kopiera" chosen where enabled, else Esc
+        Expect,     // what is seen now: `expected`
+    };
+    Verb verb = Verb::Expect;
+    std::string component;
+    std::u16string text, text2;
+    std::size_t from = 0, to = 0;
+    Key key = Key::Other;
+    Modifiers modifiers;
+    // Click on Button1 and Press: how a box that opens is closed.
+    CloseWay way = CloseWay::Ok;
+    // Press: Tab past either end of the tab stops, where a page lets the keyboard out.
+    bool leavesWindow = false;
+    Expected expected;
+};
+
+// The name of a verb as the page's replay reads it: "newWindow", "separator", ...
+std::string_view verbName(Step::Verb verb);
+
+// A row of the table as its steps.
+struct Case {
+    int line;
+    std::string kind;                // as the table names it: "press", "touchkey", ...
+    Pointer pointer = Pointer::Fine; // the device's primary pointer
+    std::vector<Step> steps;
+};
+
 struct Table {
+    // Every row in the table's order, as steps.
+    std::vector<Case> cases;
+
     std::vector<Press> presses;
     std::vector<KeyStroke> keys;
     std::vector<Typing> typing;
@@ -128,6 +217,9 @@ struct Table {
     std::vector<FieldCopy> fieldCopies;
     std::vector<RegionalChange> regionalChanges;
 };
+
+// What the clipboard holds before each copy: a copy that copies nothing leaves it.
+inline constexpr std::u16string_view untouched = u"(nothing copied)";
 
 // The table, read once. Throws std::runtime_error naming the line of a malformed row.
 const Table &table();

@@ -251,13 +251,6 @@ private:
     std::u16string separator = u",";
 };
 
-// The table's rows of one kind as Qt Test data rows, named by their lines.
-template <class Row> void addRows(const std::vector<Row> &rows) {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        QTest::newRow(behaviour::where(rows[i].line).c_str()) << int(i);
-}
-
 } // namespace
 
 class BehaviourTest : public QObject {
@@ -266,30 +259,9 @@ class BehaviourTest : public QObject {
 private:
     std::unique_ptr<QtDriver> driver;
     std::unique_ptr<Announcements> announcements;
-    QByteArray kind; // the rows' kind the current window serves
-
-    // Replays the row the data row names, in the window of its kind, and reports it.
-    template <class Row> void replay(const std::vector<Row> &rows) {
-        QFETCH(int, index);
-        const Row &row = rows[std::size_t(index)];
-        const behaviour::Result result = behaviour::replay(row, *driver);
-        if (!result.skipped.empty())
-            QSKIP(result.skipped.c_str());
-        QVERIFY2(result.failures.empty(), behaviour::report(row.line, result).c_str());
-    }
+    std::string kind; // the rows' kind the current window serves
 
 private slots:
-    void init() {
-        // A new window for each kind of row; the rows of one kind share it.
-        if (kind != QTest::currentTestFunction()) {
-            kind = QTest::currentTestFunction();
-            driver.reset();
-            Application->Title = QStringLiteral("n över k");
-            driver = std::make_unique<QtDriver>();
-            driver->useSeparator(u",");
-            announcements = std::make_unique<Announcements>();
-        }
-    }
     void cleanup() {
         if (QMenu *menu = openMenu())
             menu->close();
@@ -300,28 +272,31 @@ private slots:
         driver.reset();
     }
 
-    void starts_data() { addRows(behaviour::table().starts); }
-    void starts() { replay(behaviour::table().starts); }
-    void presses_data() { addRows(behaviour::table().presses); }
-    void presses() { replay(behaviour::table().presses); }
-    void keys_data() { addRows(behaviour::table().keys); }
-    void keys() { replay(behaviour::table().keys); }
-    void typing_data() { addRows(behaviour::table().typing); }
-    void typing() { replay(behaviour::table().typing); }
-    void pastes_data() { addRows(behaviour::table().pastes); }
-    void pastes() { replay(behaviour::table().pastes); }
-    void copies_data() { addRows(behaviour::table().copies); }
-    void copies() { replay(behaviour::table().copies); }
-    void clicks_data() { addRows(behaviour::table().clicks); }
-    void clicks() { replay(behaviour::table().clicks); }
-    void looks_data() { addRows(behaviour::table().looks); }
-    void looks() { replay(behaviour::table().looks); }
-    void closings_data() { addRows(behaviour::table().closings); }
-    void closings() { replay(behaviour::table().closings); }
-    void fieldCopies_data() { addRows(behaviour::table().fieldCopies); }
-    void fieldCopies() { replay(behaviour::table().fieldCopies); }
-    void regionalChanges_data() { addRows(behaviour::table().regionalChanges); }
-    void regionalChanges() { replay(behaviour::table().regionalChanges); }
+    // Every row of the table, each a data row named by its line.
+    void rows_data() {
+        QTest::addColumn<int>("index");
+        const std::vector<behaviour::Case> &cases = behaviour::table().cases;
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            QTest::newRow(behaviour::where(cases[i].line).c_str()) << int(i);
+    }
+    // Replays the row in the window of its kind, a new one for each kind of row (the rows of
+    // one kind share it), and reports it.
+    void rows() {
+        QFETCH(int, index);
+        const behaviour::Case &row = behaviour::table().cases[std::size_t(index)];
+        if (kind != row.kind) {
+            kind = row.kind;
+            driver.reset();
+            Application->Title = QStringLiteral("n över k");
+            driver = std::make_unique<QtDriver>();
+            driver->useSeparator(u",");
+            announcements = std::make_unique<Announcements>();
+        }
+        const behaviour::Result result = behaviour::replay(row, *driver);
+        if (!result.skipped.empty())
+            QSKIP(result.skipped.c_str());
+        QVERIFY2(result.failures.empty(), behaviour::report(row.line, result).c_str());
+    }
 };
 
 VESSMAR_WINDOW_TEST_MAIN(BehaviourTest)

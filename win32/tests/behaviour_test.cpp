@@ -279,54 +279,34 @@ private:
     const LiveEventHook hook;
 };
 
-// The rows of one kind, each a case named by its line, replayed one after another in one
-// window that the kind's cases share.
-template <class Row> class Replay : public testing::TestWithParam<Row> {
+// Every row of the table, each a case named by its line; the rows of one kind replayed one
+// after another in one window that they share, a new one for each kind.
+class Replay : public testing::TestWithParam<behaviour::Case> {
 public:
-    static void SetUpTestSuite() {
-        driver = std::make_unique<Win32Driver>();
-        driver->useSeparator(u",");
-    }
     static void TearDownTestSuite() { driver.reset(); }
 
 protected:
-    void replayRow() {
-        const Row &row = this->GetParam();
-        ASSERT_NE(driver, nullptr);
-        const behaviour::Result result = behaviour::replay(row, *driver);
-        if (!result.skipped.empty())
-            GTEST_SKIP() << result.skipped;
-        EXPECT_TRUE(result.failures.empty()) << behaviour::report(row.line, result);
-    }
     static inline std::unique_ptr<Win32Driver> driver;
+    static inline std::string kind;
 };
 
-struct ByLine {
-    template <class Row> std::string operator()(const testing::TestParamInfo<Row> &info) const {
-        return "line" + std::to_string(info.param.line);
+TEST_P(Replay, asTheTableSays) {
+    const behaviour::Case &row = GetParam();
+    if (driver == nullptr || kind != row.kind) {
+        kind = row.kind;
+        driver.reset();
+        driver = std::make_unique<Win32Driver>();
+        driver->useSeparator(u",");
     }
-};
+    const behaviour::Result result = behaviour::replay(row, *driver);
+    if (!result.skipped.empty())
+        GTEST_SKIP() << result.skipped;
+    EXPECT_TRUE(result.failures.empty()) << behaviour::report(row.line, result);
+}
 
-// Suite is the name the macro declares, which no parentheses may enclose.
-// NOLINTBEGIN(bugprone-macro-parentheses)
-#define VESSMAR_REPLAY(Suite, Row, rows)                                                           \
-    using Suite = Replay<behaviour::Row>;                                                          \
-    TEST_P(Suite, asTheTableSays) {                                                                \
-        replayRow();                                                                               \
-    }                                                                                              \
-    INSTANTIATE_TEST_SUITE_P(Table, Suite, testing::ValuesIn(behaviour::table().rows), ByLine())
-// NOLINTEND(bugprone-macro-parentheses)
-
-VESSMAR_REPLAY(StartRows, Start, starts);
-VESSMAR_REPLAY(PressRows, Press, presses);
-VESSMAR_REPLAY(KeyRows, KeyStroke, keys);
-VESSMAR_REPLAY(TypingRows, Typing, typing);
-VESSMAR_REPLAY(PasteRows, Paste, pastes);
-VESSMAR_REPLAY(CopyRows, Copy, copies);
-VESSMAR_REPLAY(ClickRows, Click, clicks);
-VESSMAR_REPLAY(LookRows, Look, looks);
-VESSMAR_REPLAY(CloseRows, Closing, closings);
-VESSMAR_REPLAY(FieldCopyRows, FieldCopy, fieldCopies);
-VESSMAR_REPLAY(RegionRows, RegionalChange, regionalChanges);
+INSTANTIATE_TEST_SUITE_P(Table, Replay, testing::ValuesIn(behaviour::table().cases),
+                         [](const testing::TestParamInfo<behaviour::Case> &info) {
+                             return "line" + std::to_string(info.param.line);
+                         });
 
 } // namespace
