@@ -411,6 +411,25 @@ Case caseOf(const RegionalChange &row) {
              clickButton1(), expect(after)}};
 }
 
+// A field entered by Shift+Tab from the tab stop after it, so with its whole text selected,
+// then typed into.
+Case retyped(const std::vector<std::string> &f, int line) {
+    const std::string field = tabStop(f[1], line);
+    const std::string from(focusTarget(field, KeyAction::FocusNext));
+    Expected entered;
+    entered.focus = field;
+    entered.selection = keyText(field);
+    Expected after;
+    expectText(after, field, fromUtf8(unescaped(f[3], line)));
+    after.hint = yesNo(f[4], line) ? std::u16string(refusalHint) : std::u16string();
+    return {line,
+            "retype",
+            Pointer::Fine,
+            {step(Verb::SetFields, {}, keyN, keyK), step(Verb::HideHint), step(Verb::Focus, from),
+             chord(from, Key::Tab, {true, false, false, false}), expect(entered),
+             step(Verb::Type, {}, fromUtf8(unescaped(f[2], line))), expect(after)}};
+}
+
 // Keeps a row of its kind's list, and as its steps.
 template <class Row> void keep(Table &table, std::vector<Row> &rows, Row row) {
     table.cases.push_back(caseOf(row));
@@ -422,10 +441,10 @@ struct Kind {
     std::string_view name;
     std::size_t fields;
 };
-constexpr Kind kinds[] = {{"press", 7}, {"key", 5},  {"touchkey", 5}, {"type", 6},
-                          {"paste", 5}, {"copy", 5}, {"start", 7},    {"click", 5},
-                          {"tap", 5},   {"look", 4}, {"close", 5},    {"fieldcopy", 6},
-                          {"region", 7}};
+constexpr Kind kinds[] = {{"press", 7},  {"key", 5},   {"touchkey", 5}, {"type", 6},
+                          {"paste", 5},  {"copy", 5},  {"start", 7},    {"click", 5},
+                          {"tap", 5},    {"look", 4},  {"close", 5},    {"fieldcopy", 6},
+                          {"region", 7}, {"retype", 5}};
 
 void readRow(Table &table, const std::vector<std::string> &f, int line) {
     const std::string &kind = f[0];
@@ -477,6 +496,8 @@ void readRow(Table &table, const std::vector<std::string> &f, int line) {
         if (row.from > row.to || row.to > row.text.size())
             fail(line, "a selection outside the text");
         keep(table, table.fieldCopies, row);
+    } else if (kind == "retype") {
+        table.cases.push_back(retyped(f, line));
     } else {
         keep(table, table.regionalChanges,
              {line, text16(1), text16(2), text16(3), text16(4), text16(5), text16(6)});
