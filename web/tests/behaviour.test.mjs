@@ -311,7 +311,9 @@ describeSideBySide('the behaviour table', () => {
                         if (item.open && !item.greyed) await page().click('#CopyCommand');
                         else await pressKey(page(), 'Escape');
                     },
-                    expect: ({ expected }) => compare(expected),
+                    // Every expectation of the row is compared, a failed one reported at its end.
+                    expect: ({ expected }) =>
+                        compare(expected).catch((error) => failures.push(error.message)),
                 };
 
                 // The one comparison: each member the expectation names, as the page shows it.
@@ -366,8 +368,10 @@ describeSideBySide('the behaviour table', () => {
                     assert.deepEqual(observed, expected);
                 }
 
+                const failures = [];
                 for (const step of row.steps) await steps[step.verb](step);
                 if (leftWindow) await reopen();
+                if (failures.length > 0) assert.fail(failures.join('\n'));
             }
         });
     }
