@@ -459,6 +459,24 @@ await describeEachBrowser('the window on a touch screen', { coarsePointer: true 
                     ]);
                 }
             }
+            // The browser's largest text size (24 px, Chromium's "very large"), where the
+            // driver sets it for one page (Chromium's), on the narrowest phone.
+            if (kind !== 'chromium') return;
+            const session = await page.createCDPSession();
+            await session.send('Page.setFontSizes', { fontSizes: { standard: 24 } });
+            const screen = touchScreens[0];
+            await page.setViewport(touchScreenViewport(screen));
+            await showAnswers(page, [['13', '3']]);
+            const seen = await measure(page);
+            assert.equal(seen.rem, 24, 'the largest text size');
+            const name = `${screen[0]}-text24`;
+            checkLayout(seen, [name, ...screen.slice(1)], layout);
+            const answered = await showAnswers(
+                page,
+                answers.map(([, n, k]) => [n, k]),
+            );
+            checkAnswers(answered, name, seen.components.Label5.font, least, t);
+            await page.screenshot({ path: join(folder, `touch-${name}-answer-${kind}.png`) });
         });
     });
 
