@@ -105,9 +105,9 @@ inline constexpr std::array<KeyRule, 14> keyRules{{
 // whose on-screen keyboard has an action key in place of Enter: it leads through the form
 // as a paper form is filled in, n then k, and in k it calculates, so that the user need
 // not close the keyboard to reach "Beräkna". Its press is a tap's on the button, which then
-// has the focus, as after any click on it: the keyboard closes and the answer is in view
-// (pressMovesFocus). With a modifier held (a tablet's own
-// keyboard) Enter in a field does nothing, as on the desktop.
+// has the focus, as after any click on it: the keyboard closes and the answer is in view.
+// With a modifier held (a tablet's own keyboard) Enter in a field does nothing, as on the
+// desktop.
 inline constexpr std::array<KeyRule, 2> coarsePointerKeyRules{{
     {"Edit1", Key::Enter, Held::No, Held::No, Held::No, Held::No, KeyAction::FocusNext},
     {"Edit2", Key::Enter, Held::No, Held::No, Held::No, Held::No, KeyAction::Press},
@@ -185,13 +185,6 @@ constexpr bool showsDefaultLook(std::string_view focused) {
 // once. Example: pressIsTheButtonsOwn(Key::Space) is true.
 constexpr bool pressIsTheButtonsOwn(Key key) {
     return key == Key::Space;
-}
-
-// Whether Press by a key on `component` moves the focus to Button1, as a click on the
-// button does: where the key is not on the button itself (Enter in k, where the pointer
-// is coarse). Example: pressMovesFocus("Edit2") is true, pressMovesFocus("Button1") false.
-constexpr bool pressMovesFocus(std::string_view component) {
-    return component != "Button1";
 }
 
 // What the action key of an on-screen keyboard is labelled in the field called `field`

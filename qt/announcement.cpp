@@ -3,24 +3,9 @@
 #include <QAccessible>
 #include <QWidget>
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-#include <QAccessibleAnnouncementEvent>
-#else
 #include <QAccessibleWidget>
-#endif
 
 namespace vessmar::qt {
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-
-void announce(QWidget *source, const QString &message) {
-    if (!source->window()->isVisible())
-        return;
-    QAccessibleAnnouncementEvent event(source, message);
-    QAccessible::updateAccessibility(&event);
-}
-
-#else
 
 namespace {
 
@@ -83,7 +68,5 @@ void announce(QWidget *source, const QString &message) {
     notification->setAccessibleName(message);
     notification->show();
 }
-
-#endif
 
 } // namespace vessmar::qt

@@ -3,6 +3,7 @@
 #include "form/texts.h"
 #include "form/typing.h"
 #include "qt/announcement.h"
+#include "qt/texts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -59,8 +60,7 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {
 }
 
 QString TEdit::refusalHint() {
-    return QString::fromUtf16(vessmar::refusalHint.data(),
-                              static_cast<qsizetype>(vessmar::refusalHint.size()));
+    return toQString(vessmar::refusalHint);
 }
 
 bool TEdit::refusesTyped(const QString &typed) const {
@@ -79,7 +79,7 @@ void TEdit::pasteFrom(QClipboard::Mode mode) {
         return;
     const std::u16string pasted = QGuiApplication::clipboard()->text(mode).toStdU16String();
     const std::u16string_view taken = pastedText(pasted);
-    insert(QString::fromUtf16(taken.data(), static_cast<qsizetype>(taken.size())));
+    insert(toQString(taken));
 }
 
 void TEdit::contextMenuEvent(QContextMenuEvent *event) {

@@ -1,5 +1,6 @@
 #include "form/texts.h"
 #include "qt/application.h"
+#include "qt/texts.h"
 #include "qt/tform2.h"
 
 using namespace vessmar;
@@ -11,8 +12,7 @@ int main() {
     TApplication application;
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
-    Application->Title = QString::fromUtf16(applicationTitle.data(),
-                                            static_cast<qsizetype>(applicationTitle.size()));
+    Application->Title = toQString(applicationTitle);
     Application->CreateForm(Form2);
     return Application->Run();
 }

@@ -10,6 +10,7 @@
 #include "qt/announcement.h"
 #include "qt/application.h"
 #include "qt/dialogs.h"
+#include "qt/texts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -28,10 +29,6 @@
 namespace vessmar::qt {
 
 namespace {
-
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The letter at the place of the key with the scan code `scanCode` on a US keyboard, or 0
 // for no letter's place. Scan codes are XKB's key codes (the kernel's plus 8), as the X11
@@ -255,10 +252,6 @@ void TForm2::Button1Click(QObject *Sender) {
     case PressOutcome::Kind::Nothing:
         break;
     }
-}
-
-bool TForm2::hasAnswer() const {
-    return isAnswer(Label5->caption().toStdU16String());
 }
 
 bool TForm2::copyAnswer() {

@@ -27,9 +27,6 @@ public:
     // shows no answer and is not followed by one.
     void Button1Click(QObject *Sender);
 
-    // Whether Label5 shows an answer: false while it still shows its first caption,
-    // "vänta!".
-    bool hasAnswer() const;
     // Puts answerToCopy of Label5's caption (the caption exactly as shown) on the clipboard
     // (QClipboard::Clipboard) and returns true; before the first answer does nothing and
     // returns false. It is the answer menu's "Kopiera" (a right-click on Label5) and the

@@ -34,7 +34,7 @@ std::string focusAfter(const std::string &focus, Key key, Modifiers held,
                        Pointer pointer = Pointer::Fine) {
     const KeyAction action = keyAction(focus, key, held, pointer);
     if (action == KeyAction::Press)
-        return pressMovesFocus(focus) ? "Button1" : focus;
+        return "Button1"; // a press by a key is a click's: the button then has the focus
     const std::string_view target = focusTarget(focus, action);
     return target.empty() ? focus : std::string(target);
 }

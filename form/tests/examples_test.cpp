@@ -46,7 +46,6 @@ static_assert(letterKey(U'c', U'i') == Key::C && letterKey(U'\u0441', U'c') == K
 static_assert(letterKey(U'j', U'c') == Key::Other);
 static_assert(showsDefaultLook("Button1") && !showsDefaultLook("Edit2"));
 static_assert(keyAction("Edit2", Key::Enter, {}, Pointer::Coarse) == KeyAction::Press);
-static_assert(pressMovesFocus("Edit2") && !pressMovesFocus("Button1"));
 static_assert(enterKeyHint("Edit1") == "next" && enterKeyHint("Edit2") == "go");
 // form/pointer.h
 static_assert(pointerName(Pointer::Coarse) == "coarse");

@@ -6,15 +6,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-#include <QAccessibleAnnouncementEvent>
-#endif
 
 namespace vessmar::qt::test {
-
-QString toQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString untouched = QStringLiteral("(nothing copied)");
 
@@ -98,24 +91,10 @@ void clickMenuItem(QMenu *menu, QAction *item) {
 }
 
 Announcements::Announcements() {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
-        if (event->type() == QAccessible::Announcement)
-            heard << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
-    });
-#else
     // A notification that appears. Offscreen, Qt sends no accessibility events (no screen
     // reader can listen), so the showing is watched where Qt would send one.
     QApplication::instance()->installEventFilter(this);
-#endif
     heard.clear();
-}
-
-// Empty before Qt 6.8, so not "= default".
-Announcements::~Announcements() { // NOLINT(modernize-use-equals-default)
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessible::installUpdateHandler(nullptr);
-#endif
 }
 
 bool Announcements::eventFilter(QObject *watched, QEvent *event) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "qt/application.h"
+#include "qt/texts.h"
 #include "qt/tform2.h"
 
 #include <QAccessible>
@@ -28,9 +29,6 @@
     }
 
 namespace vessmar::qt::test {
-
-// A text of form/ (UTF-16) as a QString. Example: toQString(u"vänta!") == "vänta!".
-QString toQString(std::u16string_view text);
 
 // What the clipboard is given before a copy is asked for, to tell "nothing copied" from a
 // copy.
@@ -85,7 +83,7 @@ void clickMenuItem(QMenu *menu, QAction *item);
 class Announcements : public QObject {
 public:
     Announcements();
-    ~Announcements() override;
+    ~Announcements() override = default;
     Announcements(const Announcements &) = delete;
     Announcements &operator=(const Announcements &) = delete;
 
