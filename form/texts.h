@@ -18,13 +18,12 @@ inline constexpr std::u16string_view orderMessage = u"k får inte var större ä
 
 // The text of the error box for an error's message: the message with "." appended when
 // it is not empty and the code of its last character is above that of ".".
-// Example: u"Floating point overflow" gives u"Floating point overflow."; u"Done." and
-// u"Wait!" are left as they are.
+// Example: u"Error 42" gives u"Error 42."; u"Done." and u"Wait!" are left as they are.
 std::u16string errorBoxText(std::u16string_view message);
 
 // The language of the error box's text, as a BCP 47 tag, so that a screen reader reads it
 // in its own language beside the window's Swedish: errors' messages are English, the
-// calculation's ("Floating point overflow") as the run-time's.
+// calculation's (calc/errors.h) as the run-time's.
 inline constexpr std::string_view errorBoxLanguage = "en";
 
 // The message of an error that is not a std::exception, as the error box reports it.

@@ -47,7 +47,7 @@ TEST(Guarded, reportsWhateverEscapesTheHandler) {
     vessmar::guarded([] { throw vessmar::EOverflow(); }, report);
     EXPECT_EQ(reported, "Floating point overflow");
     vessmar::guarded([] { throw 42; }, report);
-    EXPECT_EQ(reported, "Unknown error");
+    EXPECT_EQ(reported, vessmar::unknownErrorMessage);
 
     reported = "untouched";
     bool ran = false;

@@ -1,6 +1,7 @@
 // The application object: start-up, the error box, the order box, the end of the run.
 #include "calc/errors.h"
 #include "calc/formatsettings.h"
+#include "form/texts.h"
 #include "qt/dialogs.h"
 #include "qt/tests/support/windowtest.h"
 
@@ -73,37 +74,15 @@ private slots:
         QVERIFY(yellow > 200); // the brackets and the letters
     }
 
-    void theErrorTextGetsAPeriodAfterACharacterAboveIt_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("overflow") << "Floating point overflow"
-                                  << "Floating point overflow.";
-        QTest::newRow("ends in a period") << "Done."
-                                          << "Done.";
-        QTest::newRow("ends in !") << "Wait!"
-                                   << "Wait!";
-        QTest::newRow("ends in )") << "(see above)"
-                                   << "(see above)";
-        QTest::newRow("ends in a space") << "Oops "
-                                         << "Oops ";
-        QTest::newRow("ends in a digit") << "Error 42"
-                                         << "Error 42."; // '2' > '.'
-        QTest::newRow("ends in /") << "a/b/"
-                                   << "a/b/."; // '/' is 0x2F
-        QTest::newRow("ends in a letter above ASCII") << "fel på ö"
-                                                      << "fel på ö.";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-
-    void theErrorTextGetsAPeriodAfterACharacterAboveIt() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(TApplication::exceptionText(message), shown);
+    // The rule itself is form/'s (form/tests/texts_test.cpp); one case shows it is the one
+    // applied.
+    void theErrorTextIsFormsErrorBoxText() {
+        QCOMPARE(TApplication::exceptionText(QStringLiteral("Error 42")),
+                 QStringLiteral("Error 42."));
     }
 
     void anEscapingErrorIsShownInTheErrorBoxAndGoesNoFurther() {
-        Application->Title = QStringLiteral("n över k");
+        Application->Title = toQString(applicationTitle);
         bool after = false;
         const auto boxes = runWithBoxes(
             [&] {
@@ -113,7 +92,7 @@ private slots:
             CloseBy::escape);
         QVERIFY(after);
         QCOMPARE(boxes.size(), 1u);
-        QCOMPARE(boxes[0].title, QStringLiteral("n över k"));
+        QCOMPARE(boxes[0].title, toQString(applicationTitle));
         QCOMPARE(boxes[0].text, QStringLiteral("Floating point overflow."));
         QCOMPARE(boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes[0].buttons, QStringList{QStringLiteral("OK")});
@@ -131,14 +110,14 @@ private slots:
         const auto unknown =
             runWithBoxes([] { Application->guard([] { throw 42; }); }, CloseBy::closeBox);
         QCOMPARE(unknown.size(), 1u);
-        QCOMPARE(unknown[0].text, QStringLiteral("Unknown error."));
+        QCOMPARE(unknown[0].text, QString::fromUtf8(unknownErrorMessage) + u'.');
     }
 
     // The error box is where every escaping error ends: when its text or the box itself
     // cannot be made, it says less or nothing, and throws nothing (an exception leaving
     // it would end the program at the guard's noexcept).
     void theErrorBoxThrowsNothingWhenMemoryRunsOut() {
-        Application->Title = QStringLiteral("n över k");
+        Application->Title = toQString(applicationTitle);
         const EOverflow error;
         const auto boxes = runWithBoxes(
             [&] {
@@ -165,9 +144,8 @@ private slots:
     }
 
     void theOrderBoxTakesExplicitCoordinatesAsGiven() {
-        const auto boxes = runWithBoxes(
-            [] { ShowMessagePos(QStringLiteral("k får inte var större än n"), 30, 40); },
-            CloseBy::enter);
+        const auto boxes =
+            runWithBoxes([] { ShowMessagePos(toQString(orderMessage), 30, 40); }, CloseBy::enter);
         QCOMPARE(boxes.size(), 1u);
         QCOMPARE(boxes[0].frame.topLeft(), QPoint(30, 40));
         QCOMPARE(boxes[0].icon, QMessageBox::NoIcon);

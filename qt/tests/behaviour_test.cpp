@@ -4,6 +4,7 @@
 // what a user does through Qt's own events and reads the window back.
 #include "form/tests/behaviourreplay.h"
 #include "form/tests/behaviourtable.h"
+#include "form/texts.h"
 #include "qt/tests/support/windowtest.h"
 
 #include <QClipboard>
@@ -287,7 +288,7 @@ private slots:
         if (kind != row.kind) {
             kind = row.kind;
             driver.reset();
-            Application->Title = QStringLiteral("n över k");
+            Application->Title = toQString(applicationTitle);
             driver = std::make_unique<QtDriver>();
             driver->useSeparator(u",");
             announcements = std::make_unique<Announcements>();

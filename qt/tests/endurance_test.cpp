@@ -5,6 +5,7 @@
 // with leak detection.
 #include "calc/formatsettings.h"
 #include "form/tests/behaviourtable.h"
+#include "form/texts.h"
 #include "qt/tests/support/windowtest.h"
 
 #include <QClipboard>
@@ -25,7 +26,7 @@ class EnduranceTest : public QObject {
 private slots:
     void aThousandMixedPresses() {
         QString symbol = QStringLiteral(",");
-        Application->Title = QStringLiteral("n över k");
+        Application->Title = toQString(applicationTitle);
         Application->setDecimalSymbolSource([&symbol] { return symbol.toStdU16String(); });
         // The system's source again however this test ends: the one above reads a local.
         const auto restored = qScopeGuard(

@@ -3,6 +3,7 @@
 // the default look, typing, copying, the boxes closed every way, a regional change) is
 // replayed in behaviour_test.cpp.
 #include "calc/formatsettings.h"
+#include "form/layout.h"
 #include "qt/tests/support/windowtest.h"
 
 #include <QClipboard>
@@ -68,7 +69,7 @@ private slots:
         const int dpi = primaryDpi();
         QCOMPARE(form->pixelsPerInch(), dpi);
         QCOMPARE(form->size(), dpi == 144 ? QSize(479, 455) : QSize(319, 303));
-        QCOMPARE(form->windowTitle(), QStringLiteral("Beräkna \"n över k\""));
+        QCOMPARE(form->windowTitle(), QString::fromUtf8(windowLayout.caption));
         if (dpi == 144) {
             QCOMPARE(form->Edit1->geometry(), QRect(93, 50, 48, 31));
             QCOMPARE(form->Edit2->geometry(), QRect(93, 90, 48, 32));
@@ -83,34 +84,22 @@ private slots:
         QCOMPARE(form->Label6->font().pixelSize(), scaled(12, dpi));
         QCOMPARE(form->Label11->font().pixelSize(), scaled(9, dpi));
 
-        struct LabelRow {
-            TLabel *label;
-            QPoint at96;
-            const char *caption;
-        };
-        const LabelRow labels[] = {
-            {form->Label1, {37, 14}, "Beräkna n över k"},
-            {form->Label2, {38, 36}, "n = "},
-            {form->Label3, {38, 63}, "k ="},
-            {form->Label4, {38, 121}, "Svar: "},
-            {form->Label5, {73, 121}, "vänta!"},
-            {form->Label6, {18, 152}, "På hur många olika sätt kan man välja k st från n?"},
-            {form->Label7, {18, 208}, "Hur många olika lottorader finns det?"},
-            {form->Label8, {18, 225}, "Sätt n=35 och k=7."},
-            {form->Label9, {18, 249}, "På hur många sätt kan man välja 3 säkra av 13?"},
-            {form->Label10, {18, 266}, "Sätt n=13 och k=3."},
-            {form->Label11, {245, 279}, "Vemtra 2022"},
-            {form->Label12, {18, 168}, "Räknesättet eller formeln kallas \"n över k\" när "},
-            {form->Label13, {18, 184}, "inte ordningen på de valda har någon betydelse."},
-        };
-        for (const LabelRow &row : labels) {
-            QCOMPARE(row.label->text(), QString::fromUtf8(row.caption));
-            QCOMPARE(row.label->pos(),
-                     QPoint(scaled(row.at96.x(), dpi), scaled(row.at96.y(), dpi)));
-            const QFontMetrics metrics(row.label->font());
-            QCOMPARE(row.label->size(),
-                     QSize(metrics.horizontalAdvance(row.label->text()), metrics.height()));
+        // Every label as the layout table has it: its caption, its place scaled, and the
+        // size of its text.
+        for (const ComponentRow &row : componentLayout) {
+            if (row.kind != ComponentKind::Label)
+                continue;
+            const auto *label = form->findChild<TLabel *>(QString::fromUtf8(row.name));
+            QVERIFY2(label, row.name);
+            QCOMPARE(label->text(), QString::fromUtf8(row.text));
+            QCOMPARE(label->pos(), QPoint(scaled(row.rect.left, dpi), scaled(row.rect.top, dpi)));
+            const QFontMetrics metrics(label->font());
+            QCOMPARE(label->size(),
+                     QSize(metrics.horizontalAdvance(label->text()), metrics.height()));
         }
+        // One row written out, so that a table and a window both wrong alike are caught.
+        QCOMPARE(form->Label5->text(), QStringLiteral("vänta!"));
+        QCOMPARE(form->Label5->pos(), QPoint(scaled(73, dpi), scaled(121, dpi)));
         // The explanatory block reads from the top in this order, without overlaps.
         QVERIFY(form->Label6->geometry().bottom() < form->Label12->y());
         QVERIFY(form->Label12->geometry().bottom() < form->Label13->y());

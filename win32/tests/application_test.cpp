@@ -4,6 +4,7 @@
 
 #include "calc/formatsettings.h"
 #include "calc/tests/testtext.h"
+#include "form/texts.h"
 #include "win32/winapi.h"
 
 using namespace vessmar;
@@ -63,8 +64,9 @@ TEST_F(ApplicationTest, aThousandMixedPressesOnOneWindowLeakNothing) {
         const char16_t *answer; // nullptr: Label5 keeps what it showed
         const wchar_t *box;     // nullptr: no box
     };
+    const std::wstring order = win32::wide(orderMessage);
     const Press mix[] = {
-        {u"35", u"7", u"6724520", nullptr}, {u"7", u"8", nullptr, L"k får inte var större än n"},
+        {u"35", u"7", u"6724520", nullptr}, {u"7", u"8", nullptr, order.c_str()},
         {u"13", u"3", u"286", nullptr},     {u"171", u"3", nullptr, L"Floating point overflow."},
         {u"x", u"3", nullptr, nullptr},     {u"170", u"85", u"9.14484184513155E49", nullptr},
         {u"", u"", nullptr, nullptr},       {u"0x1F", u"2", u"465", nullptr},

@@ -3,6 +3,7 @@
 #include "win32/tests/windowtest.h"
 
 #include "form/layout.h"
+#include "form/utf8.h"
 #include "win32/winapi.h"
 
 using namespace vessmar;
@@ -107,7 +108,7 @@ TEST_F(LayoutTest, frameHasOnlyACloseBoxTheButtonFaceAndTheCaption) {
     EXPECT_NE(style & WS_SYSMENU, 0u);
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
     EXPECT_EQ(GetClassLongPtrW(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
-    EXPECT_EQ(textOf(window), u"Beräkna \"n över k\"");
+    EXPECT_EQ(textOf(window), fromUtf8(windowLayout.caption));
     EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);             // its own taskbar button
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0); // the program icon
     for (HWND edit : {form().Edit1.handle(), form().Edit2.handle()}) {

@@ -2,6 +2,7 @@
 // the show command it is started with, and ends with exit code 0 however it is closed.
 #include "win32/tests/windowtest.h"
 
+#include "form/layout.h"
 #include "form/utf8.h"
 #include "win32/handles.h"
 #include "win32/tform2.h"
@@ -85,7 +86,7 @@ TEST(ProgramSmoke, startsShowsItsCentredWindowAndEndsWithZeroWhenClosed) {
     ASSERT_TRUE(program.process);
     const HWND window = waitForWindow(program);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(win32::utf16(win32::windowText(window)), u"Beräkna \"n över k\"");
+    EXPECT_EQ(win32::utf16(win32::windowText(window)), fromUtf8(windowLayout.caption));
     RECT frame{};
     GetWindowRect(window, &frame);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);

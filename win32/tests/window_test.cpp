@@ -25,7 +25,7 @@ using namespace vessmar::win32::test;
 
 namespace {
 
-const wchar_t *const orderText = L"k får inte var större än n";
+const std::wstring orderText = win32::wide(orderMessage);
 
 int widthOf(HWND control) {
     const RECT bounds = boundsOf(control);
@@ -105,7 +105,7 @@ TEST_F(WindowBehaviourTest, anErrorBoxShowsAnyMessageByTheSameRule) {
             withBoxes([&] { Application->HandleException(std::runtime_error(row.what)); });
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, row.shown);
-        EXPECT_EQ(boxes[0].caption, L"n över k");
+        EXPECT_EQ(boxes[0].caption, win32::wide(applicationTitle));
         EXPECT_TRUE(boxes[0].hasIcon);
     }
 }
@@ -214,12 +214,9 @@ TEST_F(WindowBehaviourTest, thePlainBoxStandsInWithTheSameLookAndPlace) {
         SCOPED_TRACE("way " + std::to_string(static_cast<int>(how)));
         SetFocus(form().Edit2.handle());
         const auto boxes = withBoxes(
-            [] {
-                win32::showPlainBox(win32::orderBoxRequest(u"k får inte var större än n", -1, -1));
-            },
-            how);
+            [] { win32::showPlainBox(win32::orderBoxRequest(orderMessage, -1, -1)); }, how);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, L"n över k");
+        EXPECT_EQ(boxes[0].caption, win32::wide(applicationTitle));
         EXPECT_EQ(boxes[0].text, orderText);
         EXPECT_FALSE(boxes[0].hasIcon);
         EXPECT_EQ(boxes[0].buttons, std::vector<std::wstring>{L"OK"});

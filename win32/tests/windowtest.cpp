@@ -1,6 +1,7 @@
 #include "win32/tests/windowtest.h"
 
 #include "form/layout.h"
+#include "form/texts.h"
 #include "form/utf8.h"
 #include "win32/liveregion.h"
 #include "win32/winapi.h"
@@ -593,7 +594,7 @@ bool openMainWindow() {
         return true;
     }();
     (void)initialized;
-    Application->Title = u"n över k";
+    Application->Title = applicationTitle;
     Application->readRegionalFormat();
     Application->CreateForm(Form2);
     if (Form2 == nullptr)

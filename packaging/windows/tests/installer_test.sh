@@ -28,9 +28,13 @@ for expected in "DisplayVersion *REG_SZ *$versionPattern\$" 'Publisher *REG_SZ *
     printf '%s\n' "$entry" | LC_ALL=C grep -q "$expected" || fail "Apps & features entry lacks $expected: $entry"
 done
 
+caption=$("$wine" "$probe" --layout-caption | tr -d '\r')
 out=$("$wine" "$probe" 'C:\Program Files\vessmar\vessmar.exe' | tr -d '\r')
 echo "$out"
-printf '%s\n' "$out" | grep -q '^title=Beräkna "n över k" shown=[0-9.]* exit=0$' || fail "the installed program did not start and end"
+case "$out" in
+"title=$caption shown="*" exit=0") ;;
+*) fail "the installed program did not start and end with the layout's caption" ;;
+esac
 
 # The uninstaller copies itself away and returns at once: wait for it to finish.
 "$wine" "$programs/uninstall.exe" /S

@@ -3,8 +3,12 @@
 // user would (WM_CLOSE) and prints the exit code:
 //   winprobe <program> [argument...]
 //   -> "title=<caption> shown=<ms> exit=<code>"   (exit code 0 of its own when all went well)
+//   winprobe --layout-caption
+//   -> the main window's caption as the layout table gives it, which the tests expect
 // Used by the tests that start the real program and its installed copy under Wine, and by
 // the start-up benchmark (it looks for the window every millisecond).
+#include "form/layout.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -42,8 +46,12 @@ std::string utf8(const std::wstring &text) {
 
 int wmain(int argc, wchar_t **argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: winprobe <program> [argument...]\n");
+        std::fprintf(stderr, "usage: winprobe <program> [argument...] | --layout-caption\n");
         return 2;
+    }
+    if (argc == 2 && std::wstring(argv[1]) == L"--layout-caption") {
+        std::printf("%s\n", vessmar::windowLayout.caption);
+        return 0;
     }
     std::wstring commandLine;
     for (int i = 1; i < argc; ++i)
