@@ -11,16 +11,14 @@
         own address), and a version name made from those digests, so that any changed file
         gives a new one
 
-Strict both ways, and nothing is written unless every file could be made:
-  - a value a template takes that the data does not hold fails (StrictUndefined), naming it
-    and the template's line: "vessmar.css.jinja:12: colours.focsu is undefined";
-  - a value of the data that no template takes fails, naming it: "colours.errorCross: no
-    template takes it". Every member of page.json is followed as the templates read it
-    (the items of a list count as one: "lines[].top"); a value written whole with tojson
-    counts with all it holds;
+Plain Jinja2, strict where a value goes wrong, and nothing is written unless every file
+could be made:
+  - a value a template takes that the data does not hold fails (StrictUndefined), naming
+    the template's line: "vessmar.css.jinja:12: 'dict object' has no attribute 'focsu'";
   - text goes into each language only escaped for it: HTML escapes it (autoescape), JSON
-    takes it through tojson, and CSS and JavaScript take only text that needs no escaping
-    there (a size, a colour, a digest).
+    takes it through tojson, and CSS and JavaScript take only text of the data that needs
+    no escaping there (a size, a colour, a digest); an object or a list of the data is
+    written only through tojson.
 A template's comments ({# #}) are left out of the page; a line that holds only a tag or a
 comment leaves no line behind.
 Example: with {"texts": {"copyCommand": "Kopiera"}}, the HTML template
@@ -47,98 +45,17 @@ class RenderError(Exception):
     pass
 
 
-class Tracked:
-    """A value of the data as the templates see it: a JSON object or array whose members,
-    when a template reads them, are recorded in `used` under their path."""
-
-    __slots__ = ("_value", "_path", "_used")
-
-    def __init__(self, value, path, used):
-        self._value, self._path, self._used = value, path, used
-
-    def _child(self, key):
-        value = self._value[key]
-        path = f"{self._path}[]" if isinstance(self._value, list) else f"{self._path}.{key}"
-        return wrap(value, path, self._used)
-
-    def __getitem__(self, key):
-        if isinstance(self._value, dict) and not isinstance(key, str):
-            raise KeyError(key)
-        return self._child(key)
-
-    def __iter__(self):
-        if isinstance(self._value, dict):
-            raise TypeError(f"{self._path} is an object: a template takes its members by name")
-        self._used.add(self._path)
-        return (self._child(i) for i in range(len(self._value)))
-
-    def __len__(self):
-        self._used.add(self._path)
-        return len(self._value)
-
-    def __bool__(self):
-        self._used.add(self._path)
-        return bool(self._value)
-
-
 class Text(str):
     """Text of the data, which each language takes only escaped for it (see finalize)."""
 
 
-def wrap(value, path, used):
-    """The value as templates see it; a plain value (text, number, true, false, null) is
-    read when it is taken."""
-    if isinstance(value, (dict, list)):
-        return Tracked(value, path, used)
-    used.add(path)
+def marked(value):
+    """The data with each of its texts a Text."""
+    if isinstance(value, dict):
+        return {key: marked(member) for key, member in value.items()}
+    if isinstance(value, list):
+        return [marked(item) for item in value]
     return Text(value) if isinstance(value, str) else value
-
-
-def unwrapped(value, used):
-    """The data under a Tracked value, which counts as read whole."""
-    if isinstance(value, Tracked):
-        used.add(value._path + "*")
-        return value._value
-    return value
-
-
-def paths(value, path):
-    """Every path to a plain value or an empty object or array of the data."""
-    if isinstance(value, dict) and value:
-        for key, member in value.items():
-            yield from paths(member, f"{path}.{key}" if path else key)
-    elif isinstance(value, list) and value:
-        for item in value:
-            yield from paths(item, f"{path}[]")
-    else:
-        yield path
-
-
-def unused(data, used):
-    """The paths of the data that no template read, in the data's order."""
-
-    def read(path):
-        if path in used:
-            return True
-        return any(
-            path == whole[:-1] or path.startswith((whole[:-1] + ".", whole[:-1] + "["))
-            for whole in used
-            if whole.endswith("*")
-        )
-
-    return list(dict.fromkeys(path for path in paths(data, "") if not read(path)))
-
-
-class Undefined(jinja2.StrictUndefined):
-    """Fails on any use, naming the value by its path in the data."""
-
-    @property
-    def _undefined_message(self):
-        if isinstance(self._undefined_obj, Tracked):
-            return f"{self._undefined_obj._path}.{self._undefined_name} is undefined"
-        if self._undefined_hint:
-            return self._undefined_hint
-        return f"{self._undefined_name} is undefined"
 
 
 def css_string(text):
@@ -161,11 +78,13 @@ class Loader(jinja2.FileSystemLoader):
         unclosed = re.search(r"\{#(?:(?!#\}).)*?(?=\{#)", source, re.S)
         if unclosed:
             line = source.count("\n", 0, unclosed.start()) + 1
-            raise jinja2.TemplateSyntaxError("a comment without its end", line, template, path)
+            raise jinja2.TemplateSyntaxError(
+                "a comment without its end", line, template, path
+            )
         return source, path, uptodate
 
 
-def environment(folder, used):
+def environment(folder):
     """The templates of `folder`, each escaping its values for the language its name says."""
 
     def language(name):
@@ -174,11 +93,15 @@ def environment(folder, used):
     @jinja2.pass_context
     def finalize(context, value):
         kind = language(context.name)
-        if isinstance(value, Tracked):
+        if isinstance(value, (dict, list)):
             raise RenderError(
-                f"{value._path} is an object or array: a template takes " f"it only through tojson"
+                "an object or array of the data: a template takes it only through tojson"
             )
-        if kind in ("css", "js") and isinstance(value, Text) and not PLAIN_TEXT.fullmatch(value):
+        if (
+            kind in ("css", "js")
+            and isinstance(value, Text)
+            and not PLAIN_TEXT.fullmatch(value)
+        ):
             raise RenderError(f"{value!r} is text that {kind.upper()} would misread")
         if kind == "webmanifest" and isinstance(value, Text):
             raise RenderError(f"{value!r} is text that JSON takes only through tojson")
@@ -186,7 +109,7 @@ def environment(folder, used):
 
     env = jinja2.Environment(
         loader=Loader(str(folder)),
-        undefined=Undefined,
+        undefined=jinja2.StrictUndefined,
         autoescape=lambda name: name is not None and language(name) == "html",
         finalize=finalize,
         trim_blocks=True,
@@ -197,7 +120,7 @@ def environment(folder, used):
     # page's script element or the manifest. "<", ">", "&" and "'" are escaped so that no
     # "</script>" can end the element, and DEL too: HTML takes it raw as a parse error.
     env.policies["json.dumps_function"] = lambda value, **options: json.dumps(
-        unwrapped(value, used), ensure_ascii=False, **options
+        value, ensure_ascii=False, **options
     ).replace("\x7f", "\\u007f")
     env.policies["json.dumps_kwargs"] = {}
     env.filters["cssString"] = css_string
@@ -221,7 +144,9 @@ def render(env, name, data):
     except jinja2.TemplateNotFound as error:
         raise RenderError(f"no template {error.name}") from error
     except (jinja2.TemplateError, RenderError, TypeError) as error:
-        message = error.message if isinstance(error, jinja2.TemplateError) else str(error)
+        message = (
+            error.message if isinstance(error, jinja2.TemplateError) else str(error)
+        )
         raise RenderError(where(error) + message) from error
 
 
@@ -233,16 +158,11 @@ def read_json(path):
 
 
 def render_all(folder, names, data):
-    """The files `names` rendered from their templates in `folder` with `data`, every value
-    of which some template must take: {name: text}."""
-    used = set()
-    env = environment(folder, used)
-    values = {key: wrap(value, key, used) for key, value in data.items()}
-    texts = {name: render(env, name, values) for name in names}
-    left = unused(data, used)
-    if left:
-        raise RenderError("\n".join(f"{path}: no template takes it" for path in left))
-    return texts
+    """The files `names` rendered from their templates in `folder` with `data`:
+    {name: text}."""
+    env = environment(folder)
+    values = marked(data)
+    return {name: render(env, name, values) for name in names}
 
 
 def page(data_path, icons_path, screenshots_path, folder, site):
@@ -250,7 +170,9 @@ def page(data_path, icons_path, screenshots_path, folder, site):
     data = read_json(data_path)
     data["icons"] = read_json(icons_path)
     data["screenshots"] = read_json(screenshots_path)
-    return {site / name: text for name, text in render_all(folder, PAGE_FILES, data).items()}
+    return {
+        site / name: text for name, text in render_all(folder, PAGE_FILES, data).items()
+    }
 
 
 def worker(folder, site, names):
@@ -262,7 +184,10 @@ def worker(folder, site, names):
         digests += f"{name} {hashlib.sha384(content).hexdigest()}\n"
         integrity = base64.b64encode(hashlib.sha384(content).digest()).decode()
         files.append(
-            {"address": "./" if name == "index.html" else name, "integrity": "sha384-" + integrity}
+            {
+                "address": "./" if name == "index.html" else name,
+                "integrity": "sha384-" + integrity,
+            }
         )
     version = "vessmar-" + hashlib.sha256(digests.encode()).hexdigest()[:16]
     texts = render_all(folder, [WORKER_FILE], {"version": version, "files": files})
@@ -271,9 +196,17 @@ def worker(folder, site, names):
 
 def main(argv):
     if len(argv) == 6 and argv[0] == "page":
-        make, arguments = page, (*argv[1:4], pathlib.Path(argv[4]), pathlib.Path(argv[5]))
+        make, arguments = page, (
+            *argv[1:4],
+            pathlib.Path(argv[4]),
+            pathlib.Path(argv[5]),
+        )
     elif len(argv) >= 3 and argv[0] == "worker":
-        make, arguments = worker, (pathlib.Path(argv[1]), pathlib.Path(argv[2]), argv[3:])
+        make, arguments = worker, (
+            pathlib.Path(argv[1]),
+            pathlib.Path(argv[2]),
+            argv[3:],
+        )
     else:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2

@@ -84,19 +84,19 @@ const faults = [
         file: 'index.html.jinja',
         from: '{{ window.caption }}',
         to: '{{ window.captoin }}',
-        message: /index\.html\.jinja:\d+: window\.captoin is undefined/,
+        message: /index\.html\.jinja:\d+: 'dict object' has no attribute 'captoin'/,
     },
     {
         fault: 'a top-level value that the data does not hold',
         file: 'index.html.jinja',
         from: '{{ texts.copyCommand }}',
         to: '{{ copyCommand }}',
-        message: /index\.html\.jinja:\d+: copyCommand is undefined/,
+        message: /index\.html\.jinja:\d+: 'copyCommand' is undefined/,
     },
     {
         fault: 'a text the C++ no longer writes',
         data: (page) => delete page.texts.refusalHintBody,
-        message: /index\.html\.jinja:\d+: texts\.refusalHintBody is undefined/,
+        message: /index\.html\.jinja:\d+: 'dict object' has no attribute 'refusalHintBody'/,
     },
     {
         fault: 'a value tag without its end',
@@ -113,39 +113,11 @@ const faults = [
         message: /index\.html\.jinja:\d+: a comment without its end/,
     },
     {
-        fault: 'a colour left out',
-        file: 'vessmar.css.jinja',
-        from: '--errorCross: {{ colours.errorCross[scheme] }};',
-        to: '--errorCross: #fff;',
-        message: /colours\.errorCross\.light: no template takes it\ncolours\.errorCross\.dark: /,
-    },
-    {
-        fault: "the touch layout's rows left out",
-        file: 'touchlayout.css.jinja',
-        from: /^{% for row in touch\.rows %}\n(.*\n)*?{% endfor %}\n/m,
-        to: '',
-        message: /touch\.rows\[\]\.name: no template takes it\n/,
-    },
-    {
-        fault: 'a value the C++ writes that no template takes',
-        data: (page) => {
-            page.colours.menuBorder = { light: '#767676', dark: '#8a8a8a' };
-        },
-        message: /colours\.menuBorder\.light: no template takes it/,
-    },
-    {
-        fault: "a member of the icons' list that no template takes",
-        data: (page, icons) => {
-            icons[0].purpose = 'any';
-        },
-        message: /icons\[\]\.purpose: no template takes it/,
-    },
-    {
         fault: 'an object written as text',
         file: 'index.html.jinja',
         from: '{{ rules | tojson }}',
         to: '{{ rules }}',
-        message: /index\.html\.jinja:\d+: rules is an object or array: .* only through tojson/,
+        message: /index\.html\.jinja:\d+: an object or array of the data: .* only through tojson/,
     },
     {
         fault: 'a text that CSS would read as code',
