@@ -1,5 +1,8 @@
 #include "form/layoutjson.h"
 
+#include "form/texts.h"
+#include "form/utf8.h"
+
 #include <string_view>
 
 namespace vessmar {
@@ -52,6 +55,24 @@ LayoutJson componentsJson() {
         rows.push_back(std::move(json));
     }
     return rows;
+}
+
+LayoutJson textsJson() {
+    return {
+        {"applicationTitle", toUtf8(applicationTitle)},
+        {"orderMessage", toUtf8(orderMessage)},
+        {"copyCommand", toUtf8(copyCommand)},
+        // The hint of a field that refuses a typed character: its title line, then the rest.
+        {"refusalHintTitle", toUtf8(refusalHintTitle)},
+        {"refusalHintBody", toUtf8(refusalHintBody)},
+        {"refusalHintLanguage", refusalHintLanguage},
+        {"errorBoxLanguage", errorBoxLanguage},
+        // In the answer label's place when the page cannot calculate, and without JavaScript.
+        {"loadFailed", toUtf8(loadFailed)},
+        {"retryCommand", toUtf8(retryCommand)},
+        {"tooOld", toUtf8(tooOld)},
+        {"noScript", toUtf8(noScript)},
+    };
 }
 
 } // namespace vessmar

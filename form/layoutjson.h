@@ -1,7 +1,8 @@
-// The layout table (layout.h) as JSON, for the build-time tools: the page's generator
-// (web/page.cpp, page.json) and form/tools/layoutjson (layout.json, read by the desktop
-// programs' tests to find the window's components on the screen). Not part of the
-// programs: this library alone brings in the JSON library.
+// The layout table (layout.h) and the program's texts (texts.h) as JSON, for the build-time
+// tools: the page's generator (web/page.cpp, page.json) and form/tools/layoutjson
+// (layout.json, read by the desktop programs' tests to find the window's components on the
+// screen and the texts they expect). Not part of the programs: this library alone brings in
+// the JSON library.
 #pragma once
 
 #include "form/layout.h"
@@ -23,5 +24,10 @@ LayoutJson windowJson();
 // 32, "height": 21}, "text": "35", "fontHeight": 0, "tabOrder": 0, "label": "Label2",
 // "accessibleName": "n"}.
 LayoutJson componentsJson();
+
+// The program's texts outside the layout table (texts.h), in UTF-8, and the languages of
+// those that are not Swedish: what the page shows and what the tests read instead of
+// writing a text out. Example: {"applicationTitle": "n över k", "orderMessage": ...}.
+LayoutJson textsJson();
 
 } // namespace vessmar

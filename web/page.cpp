@@ -3,11 +3,11 @@
 // touch screen's layout, the program's texts and their languages, the page's colours and the
 // decisions of the keys and of typing, and the calculation module's interface. web/render.py
 // renders the page's files from their templates with it, and the page's tests read the
-// layout table from it.
+// layout table and the texts from it.
 //
 // Run at build time:
 //   page <page.json>
-// Example: the member "texts" is {"applicationTitle": "n över k", "copyCommand": "Kopiera",
+// Example: the member "texts" is {"applicationTitle": "n över k", "orderMessage": ...,
 // ...}; "lines" starts with {"top": 14, "components": [0]} (Label1 alone on the first
 // line) and {"top": 33, "components": [1, 2]} (Label2 and Edit1).
 #include "form/keys.h"
@@ -236,24 +236,6 @@ Json touchJson(const std::vector<Line> &lines) {
           {"leastWidth", touchShort.leastWidth},
           {"beside", beside}}},
         {"rows", rows},
-    };
-}
-
-// The program's texts that the page shows, and the languages of those that are not Swedish.
-Json textsJson() {
-    return {
-        {"applicationTitle", toUtf8(applicationTitle)},
-        {"copyCommand", toUtf8(copyCommand)},
-        // The hint of a field that refuses a typed character: its title line, then the rest.
-        {"refusalHintTitle", toUtf8(refusalHintTitle)},
-        {"refusalHintBody", toUtf8(refusalHintBody)},
-        {"refusalHintLanguage", refusalHintLanguage},
-        {"errorBoxLanguage", errorBoxLanguage},
-        // In the answer label's place when the page cannot calculate, and without JavaScript.
-        {"loadFailed", toUtf8(loadFailed)},
-        {"retryCommand", toUtf8(retryCommand)},
-        {"tooOld", toUtf8(tooOld)},
-        {"noScript", toUtf8(noScript)},
     };
 }
 

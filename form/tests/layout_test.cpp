@@ -70,7 +70,7 @@ TEST(Layout, findsComponentsByName) {
     EXPECT_EQ(vessmar::findComponent("Label50"), nullptr); // nor a longer name
 }
 
-// Each worked question's texts are those its hint label gives ("Sätt n=35 och k=7."), each
+// Each worked question's texts are those its hint label gives (Label8's: n 35, k 7), each
 // named as its field is, and a question and its hint are labels of the window.
 TEST(Layout, workedQuestionsGiveTheTextsTheirHintsTell) {
     const vessmar::ComponentRow &n = *vessmar::findComponent("Edit1");

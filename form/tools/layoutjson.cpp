@@ -1,14 +1,11 @@
-// Writes the layout table as JSON for the desktop programs' tests, which find the window's
-// components on the screen by it, with the texts they check outside the table (the page's
-// tests read the page generator's copy, which adds the touch screen's rule).
+// Writes the layout table and the program's texts as JSON for the desktop programs' tests,
+// which find the window's components on the screen by it and read the texts they expect
+// (the page's tests read the page generator's copy, which adds the touch screen's rule).
 //
 //   layoutjson <layout.json>
 // Example: the file is {"window": {"caption": ..., "designDpi": 96}, "components": [...],
-// "texts": {"refusalHintTitle": ..., "refusalHintBody": ...}}, as form/layoutjson.h writes
-// the first two.
+// "texts": {...}}, as form/layoutjson.h writes each.
 #include "form/layoutjson.h"
-#include "form/texts.h"
-#include "form/utf8.h"
 
 #include <fstream>
 #include <iostream>
@@ -21,13 +18,9 @@ int main(int argc, char **argv) {
         return 2;
     }
     try {
-        const vessmar::LayoutJson layout{
-            {"window", vessmar::windowJson()},
-            {"components", vessmar::componentsJson()},
-            {"texts",
-             {{"refusalHintTitle", vessmar::toUtf8(vessmar::refusalHintTitle)},
-              {"refusalHintBody", vessmar::toUtf8(vessmar::refusalHintBody)}}},
-        };
+        const vessmar::LayoutJson layout{{"window", vessmar::windowJson()},
+                                         {"components", vessmar::componentsJson()},
+                                         {"texts", vessmar::textsJson()}};
         std::ofstream out(argv[1], std::ios::binary);
         out << layout.dump(2) << '\n';
         if (!out.flush())

@@ -315,7 +315,7 @@ class Session:
 
 class Layout:
     """The layout table as form/tools writes it (layout.json) and the page's build (page.json,
-    which holds more): the window row and one row per component."""
+    which holds more): the window row, one row per component and the program's texts."""
 
     def __init__(self, path):
         with open(path, encoding="utf-8") as layout_file:
@@ -483,7 +483,6 @@ class Speech:
 
 # The texts the walk checks beside the layout's: the answers and the boxes.
 LOTTO = "6724520"  # 35 över 7
-ORDER_BOX = r".*k får inte var större än n.*"
 ERROR_BOX = r".*Floating point overflow\..*"
 
 
@@ -496,6 +495,8 @@ def walk(session, window, speech, opened):
     layout = window.layout
     step = Steps(session, window)
     field_n, field_k, button_name = layout.tab_stops()
+    # The order box: its text among what is said.
+    order_box = ".*" + re.escape(layout.texts["orderMessage"]) + ".*"
     # The answer: the caption "Svar: " before it, the label that shows it.
     answer_caption = layout.text("Label4").strip()
     answer_label = "Label5"
@@ -538,7 +539,7 @@ def walk(session, window, speech, opened):
     step("Shift+Tab to k", keys("shift+Tab"), field(field_k, layout.text(field_k)))
     step("a letter in k: the hint", typed("a"), [hint], once=[hint], forbid=answer)
     step("40, Tab to the button", typed("40", "Tab"), [button])
-    step("Enter: the order box", keys("Return"), [ORDER_BOX], once=[ORDER_BOX], forbid=answer)
+    step("Enter: the order box", keys("Return"), [order_box], once=[order_box], forbid=answer)
     step(
         "Enter closes it, back on the button",
         keys("Return"),

@@ -4,6 +4,7 @@
 import { it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
+    readLayout,
     clickButton1,
     setFields,
     settle,
@@ -13,7 +14,7 @@ import {
 } from './support/harness.mjs';
 import { describeEachBrowser } from './support/suite.mjs';
 
-const orderText = 'k får inte var större än n';
+const orderText = readLayout().texts.orderMessage;
 const overflowText = 'Floating point overflow.';
 
 await describeEachBrowser('boxes', (suite) => {

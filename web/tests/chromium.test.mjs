@@ -57,7 +57,7 @@ await describeEachBrowser('only Chromium reports or drives', { engines: ['chromi
             assert.ok(answer, 'the live region holds the announcement');
 
             for (const [n, k, text] of [
-                ['7', '8', 'k får inte var större än n'],
+                ['7', '8', readLayout().texts.orderMessage],
                 ['171', '0', 'Floating point overflow.'],
             ]) {
                 await setFields(page, n, k);

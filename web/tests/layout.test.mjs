@@ -82,7 +82,7 @@ await describeEachBrowser('layout', (suite) => {
                         assert.equal(seen.height, row.height, `${name} height`);
                     }
                 }
-                assert.equal(await page.title(), 'Beräkna "n över k"');
+                assert.equal(await page.title(), readLayout().window.caption);
             },
         );
     });

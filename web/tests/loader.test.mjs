@@ -4,10 +4,13 @@
 // also after the module's memory has grown, when every view of it made before is stale. The page's tests see the same calls through the window.
 import { before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import { readLayout } from './support/harness.mjs';
 import { loadCalculation } from './support/module.mjs';
 
 // More UTF-16 than the module's first megabyte of memory holds.
 const long = '1'.repeat(600_000);
+// The order box's text (page.json).
+const { orderMessage } = readLayout().texts;
 
 describe('the module loader', () => {
     let calc;
@@ -41,7 +44,7 @@ describe('the module loader', () => {
         // No symbol from the browser, or one of two code units: the point.
         ['170', '85', null, answer('9.14484184513155E49')],
         ['170', '85', '٫٫', answer('9.14484184513155E49')],
-        ['7', '8', ',', box('orderBox', 'k får inte var större än n')],
+        ['7', '8', ',', box('orderBox', orderMessage)],
         ['171', '3', ',', box('errorBox', 'Floating point overflow.')],
         ['abc', '1', ',', nothing],
         ['', '', ',', nothing],
@@ -72,7 +75,7 @@ describe('the module loader', () => {
             // Why: the module's separator when none is known is the point as well; the
             // symbol must still be asked for, or "٫" would never show.
             ['170', '85', '٫', answer('9٫14484184513155E49'), 1],
-            ['7', '8', ',', box('orderBox', 'k får inte var större än n'), 0],
+            ['7', '8', ',', box('orderBox', orderMessage), 0],
             ['171', '3', ',', box('errorBox', 'Floating point overflow.'), 0],
             ['abc', '1', ',', nothing, 0],
         ]) {

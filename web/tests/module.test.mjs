@@ -10,6 +10,7 @@ import {
     artifactsFolder,
     drawAsOnTouchScreen,
     pressKey,
+    readLayout,
     serveSite,
     settle,
     siteFolder,
@@ -19,6 +20,12 @@ import {
     withPage,
 } from './support/harness.mjs';
 import { describeEachBrowser } from './support/suite.mjs';
+
+// The program's texts (page.json).
+const { texts } = readLayout();
+
+// `text` as a regular expression that matches it alone.
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 await describeEachBrowser('the module', (suite) => {
     const { kind } = suite;
@@ -131,8 +138,10 @@ await describeEachBrowser('the module', (suite) => {
         // The page's script with `statement` run first, as an older browser would be.
         const scriptAfter = (statement) => (folder) =>
             cut(folder, 'main.js', (text) => `${statement}\n${text}`);
-        const loadFailed = /^Räknedelen kunde inte hämtas\. Försök igen$/;
-        const tooOld = /^Webbläsaren är för gammal.*Chrome och Edge 97, Firefox 102 och Safari 16/;
+        const loadFailed = new RegExp(
+            `^${escaped(texts.loadFailed)} ${escaped(texts.retryCommand)}$`,
+        );
+        const tooOld = new RegExp(`^${escaped(texts.tooOld)}`);
         // A fault (the module missing or cut short, the policy without 'wasm-unsafe-eval', no
         // WebAssembly, no modal <dialog>), how to make it in a copy of the site, what Label5
         // says, and the viewport (a phone in landscape for one). Each is kept as a screenshot.
@@ -237,11 +246,7 @@ await describeEachBrowser('the module', (suite) => {
                         );
                         await page.click('#Button1');
                         await page.waitForFunction(() => document.getElementById('Box').open);
-                        assert.equal(
-                            (await windowState(page)).box.text,
-                            'k får inte var större än n',
-                            fault,
-                        );
+                        assert.equal((await windowState(page)).box.text, texts.orderMessage, fault);
                         await page.click('#BoxOk');
                     },
                 );
