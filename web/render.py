@@ -78,9 +78,7 @@ class Loader(jinja2.FileSystemLoader):
         unclosed = re.search(r"\{#(?:(?!#\}).)*?(?=\{#)", source, re.S)
         if unclosed:
             line = source.count("\n", 0, unclosed.start()) + 1
-            raise jinja2.TemplateSyntaxError(
-                "a comment without its end", line, template, path
-            )
+            raise jinja2.TemplateSyntaxError("a comment without its end", line, template, path)
         return source, path, uptodate
 
 
@@ -97,11 +95,7 @@ def environment(folder):
             raise RenderError(
                 "an object or array of the data: a template takes it only through tojson"
             )
-        if (
-            kind in ("css", "js")
-            and isinstance(value, Text)
-            and not PLAIN_TEXT.fullmatch(value)
-        ):
+        if kind in ("css", "js") and isinstance(value, Text) and not PLAIN_TEXT.fullmatch(value):
             raise RenderError(f"{value!r} is text that {kind.upper()} would misread")
         if kind == "webmanifest" and isinstance(value, Text):
             raise RenderError(f"{value!r} is text that JSON takes only through tojson")
@@ -144,9 +138,7 @@ def render(env, name, data):
     except jinja2.TemplateNotFound as error:
         raise RenderError(f"no template {error.name}") from error
     except (jinja2.TemplateError, RenderError, TypeError) as error:
-        message = (
-            error.message if isinstance(error, jinja2.TemplateError) else str(error)
-        )
+        message = error.message if isinstance(error, jinja2.TemplateError) else str(error)
         raise RenderError(where(error) + message) from error
 
 
@@ -170,9 +162,7 @@ def page(data_path, icons_path, screenshots_path, folder, site):
     data = read_json(data_path)
     data["icons"] = read_json(icons_path)
     data["screenshots"] = read_json(screenshots_path)
-    return {
-        site / name: text for name, text in render_all(folder, PAGE_FILES, data).items()
-    }
+    return {site / name: text for name, text in render_all(folder, PAGE_FILES, data).items()}
 
 
 def worker(folder, site, names):
