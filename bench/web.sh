@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensurePackages chromium
 ensureNode
-site=$(scripts/build-web.sh | tail -n 1)
+site=$(pwd)/build-web/site
+scripts/build-web.sh "$site"
 ensureNodePackages web/tests
 # The node the page's tests run on (tools/node), whatever the machine has.
 useTestNode

@@ -6,6 +6,7 @@ set -eu
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensurePackages chromium fonts-liberation
-site=$(scripts/build-web.sh | tail -n 1)
+site=$(pwd)/build-web/site
+scripts/build-web.sh "$site"
 ensureNodePackages web/tests
 node web/tests/app-screenshots.mjs "$site" web/screenshots

@@ -196,7 +196,8 @@ case ${1:-} in
 
         # The web site, where this version has one.
         if [ -x "$src/scripts/build-web.sh" ]; then
-            site=$("$src/scripts/build-web.sh" "$work/build-web" | tail -n 1)
+            site=$work/build-web
+            "$src/scripts/build-web.sh" "$site" >&2
             sh "$src/packaging/web-zip.sh" "$src" "$site" "$unsigned/vessmar-$version-web.zip" \
                 "$SOURCE_DATE_EPOCH" >&2
         fi

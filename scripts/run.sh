@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 
 if [ "${1:-}" = --web ]; then
-    site=$(scripts/build-web.sh | tail -n 1)
+    site=$(pwd)/build-web/site
+    scripts/build-web.sh "$site"
     # With the headers a host should send (web/hosting/_headers).
     exec python3 web/hosting/serve.py "$site"
 fi

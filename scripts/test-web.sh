@@ -18,7 +18,8 @@ ensureLocales sv_SE.UTF-8 en_US.UTF-8
 # The host's server (web/hosting/serve.py) on its own, as a host: no browser needed.
 python3 web/hosting/test_serve.py
 
-site=$(scripts/build-web.sh | tail -n 1)
+site=$(pwd)/build-web/site
+scripts/build-web.sh "$site"
 # The npm packages of the tests, without running their install scripts (none needs one),
 # and the node that runs them (useTestNode in scripts/packages.sh: the build that
 # tools/node/package-lock.json pins, not the machine's own).
