@@ -65,7 +65,7 @@ await describeEachBrowser('only Chromium reports or drives', { engines: ['chromi
                 nodes = await tree();
                 const dialog = nodes.find((node) => axValue(node, 'role') === 'dialog');
                 assert.ok(dialog, text);
-                assert.equal(axValue(dialog, 'name'), 'n över k');
+                assert.equal(axValue(dialog, 'name'), readLayout().texts.applicationTitle);
                 assert.equal(axValue(dialog, 'modal'), true);
                 // The box's text describes its OK button, which has the focus.
                 const ok = nodes.find(
