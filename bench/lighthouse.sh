@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensurePackages chromium
 ensureNode
-site=$(scripts/build-web.sh | tail -n 1)
+site=$(pwd)/build-web/site
+scripts/build-web.sh "$site"
 ensureNodePackages web/tests
 useTestNode
 node bench/lighthouse.mjs "$site" "${1:-3}"
