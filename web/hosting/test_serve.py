@@ -40,6 +40,19 @@ FILES = {
 }
 
 
+def closedByServer(s):
+    """Whether the server has closed the connection `s` (an end of file waits to be read)."""
+    s.setblocking(False)
+    try:
+        return s.recv(1) == b""
+    except BlockingIOError:
+        return False
+    except OSError:  # reset by the server
+        return True
+    finally:
+        s.setblocking(True)
+
+
 class Served(unittest.TestCase):
     """serve.py over a site folder with FILES, symlinks to outside it and one inside it."""
 
@@ -367,21 +380,27 @@ class Served(unittest.TestCase):
     def test_connectionsCapped(self):
         # CONNECTIONS connections each halfway through a request hold every slot: one more
         # is answered 503 and closed at once. Once they are gone, requests are answered.
-        self.waitForSlot()
-        held = []
-        try:
-            for _ in range(CONNECTIONS):
-                s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
-                held.append(s)
-                s.sendall(b"GET / HTTP/1.1\r\n")
-            time.sleep(0.2)  # every one taken by the server
-            start = time.monotonic()
-            answer = self.raw(b"GET / HTTP/1.1\r\nHost: x\r\n\r\n", timeout=2)
-            self.assertTrue(answer.startswith(b"HTTP/1.1 503 "), answer[:80])
-            self.assertLess(time.monotonic() - start, IDLE)
-        finally:
-            for s in held:
-                s.close()
+        # On a loaded machine the server may close a held connection after --idle before
+        # the extra one comes; that try proves nothing either way and is made again.
+        for _ in range(3):
+            self.waitForSlot()
+            held = []
+            try:
+                for _ in range(CONNECTIONS):
+                    s = socket.create_connection(("127.0.0.1", self.port), timeout=5)
+                    held.append(s)
+                    s.sendall(b"GET / HTTP/1.1\r\n")
+                time.sleep(0.2)  # every one taken by the server
+                start = time.monotonic()
+                answer = self.raw(b"GET / HTTP/1.1\r\nHost: x\r\n\r\n", timeout=2)
+                waited = time.monotonic() - start
+                if answer.startswith(b"HTTP/1.1 503 ") or not any(map(closedByServer, held)):
+                    break
+            finally:
+                for s in held:
+                    s.close()
+        self.assertTrue(answer.startswith(b"HTTP/1.1 503 "), answer[:80])
+        self.assertLess(waited, IDLE)
         self.waitForSlot()
 
     def test_slowHeadersClosed(self):
