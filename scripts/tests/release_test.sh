@@ -246,11 +246,15 @@ if [ -x scripts/build-web.sh ]; then
     check "and links them from nowhere" sh -c '! grep -rl NOTICES "$1" | grep -v NOTICES.txt' - "$work/plain-site"
     check "the site holds the host's headers" cmp web/hosting/_headers "$work/plain-site/_headers"
     # Every file sw.js names, with the digest it names (as the deploy check of
-    # docs/web.md finds them on the host), and besides them only sw.js, the kill switch
-    # where the site has one, the notices and the headers.
+    # docs/web.md finds them on the host), and besides them only sw.js, the screenshots
+    # the manifest shows in an install dialog (which the worker does not keep), the
+    # notices and the headers: never the kill switch, which is uploaded only when needed.
     check "the web zip holds the site as its sw.js names it, the notices and the headers" python3 -c '
-import base64, hashlib, os, re, sys
+import base64, hashlib, json, os, re, sys
 site = sys.argv[1]
+manifest = json.load(open(os.path.join(site, "manifest.webmanifest"), encoding="utf-8"))
+screenshots = {shot["src"] for shot in manifest["screenshots"]}
+assert screenshots and all(os.path.isfile(os.path.join(site, name)) for name in screenshots)
 pairs = re.findall(r"\[\x27([^\x27]+)\x27, \x27(sha384-[^\x27]+)\x27\]", open(site + "/sw.js").read())
 named = {("index.html" if name == "./" else name): digest for name, digest in pairs}
 assert len(named) >= 5, named
@@ -258,7 +262,7 @@ for name, digest in named.items():
     data = open(os.path.join(site, name), "rb").read()
     assert "sha384-" + base64.b64encode(hashlib.sha384(data).digest()).decode() == digest, name
 present = set(os.listdir(site))
-extras = present - set(named) - {"sw.js", "sw-kill.js"}
+extras = present - set(named) - screenshots - {"sw.js"}
 assert extras == {"NOTICES.txt", "_headers"}, sorted(extras)
 ' "$work/plain-site"
 fi
