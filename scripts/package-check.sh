@@ -20,5 +20,5 @@ trap 'DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y vessmar >/dev/null'
 entry=$(dpkg -L vessmar | grep '^/usr/share/applications/.*\.desktop$')
 desktop-file-validate "$entry"
 command=$(sed -n 's/^Exec=//p' "$entry")
-qt/tests/xprobe/smoke.sh "$build/qt/tests/xprobe/xprobe" "$(command -v "$command")"
+qt/tests/xprobe/smoke.sh "$build/qt/tests/xprobe/xprobe" "$(command -v "$command")" "$build/qt/tests/layout.json"
 echo "package check passed"
